@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what it needs, builds the plain and the sanitizer trees, checks the
+# formatting, runs every test of the plain tree and the unit and scenario tests under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+bash scripts/build.sh plain
+cmake --build build --target format-check
+
+# Tests that need an X server start their own Xvfb; nothing here needs the user's display.
+unset DISPLAY
+
+echo "== all tests (plain build)"
+ctest --test-dir build --output-on-failure -j 2
+
+bash scripts/build.sh sanitize
+echo "== unit and scenario tests (ASan + UBSan)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j 2 -L 'unit|scenario'

@@ -1,0 +1,119 @@
+#include "app/StatusPanel.h"
+
+#include "app/Checked.h"
+
+namespace orvex::app {
+
+void RebuildStatusMemo(Agent& agent) {
+    const MonitorState& s = agent.state;
+    agent.screen.CustomtextMemo1 = QStringList{s.memo1_line1, s.memo1_line2, s.memo1_line3};
+}
+
+void SetTrayIconFile(Agent& agent, const QString& path) {
+    agent.ports.dialogs.loadTrayIcon(path);
+    agent.screen.TrayIconFile = path;
+}
+
+void StartBlink(Agent& agent) {
+    agent.timers.GulickovyTimer.setEnabled(true);
+}
+
+void GulickovyTimerTimer(Agent& agent) {
+    MonitorState& s = agent.state;
+    s.swappedIcon = checkedAdd(s.swappedIcon, 1);
+    if (s.status == words::run_inactive || s.status == words::run_normal) {
+        s.DefaultIconPath = kIconColor;
+        s.GreenIconPath = kIconColorGreenDot;
+        s.RedIconPath = kIconColorRedDot;
+    } else {
+        s.DefaultIconPath = kIconGrey;
+        s.GreenIconPath = kIconGreyGreenDot;
+        s.RedIconPath = kIconGreyRedDot;
+    }
+    if (!s.IconToGreen) {
+        SetTrayIconFile(agent, s.RedDot ? s.RedIconPath : s.GreenIconPath);
+        s.IconToGreen = true;
+        return;
+    }
+    if (s.swappedIcon <= 9)
+        return;
+    SetTrayIconFile(agent, s.RedDot ? s.RedIconPath : s.DefaultIconPath);
+    agent.timers.GulickovyTimer.setEnabled(false);
+    s.IconToGreen = false;
+    s.swappedIcon = 0;
+}
+
+namespace {
+
+void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notice, const QString* memoLine2) {
+    MonitorState& s = agent.state;
+    s.RedDot = redDot;
+    agent.screen.Gulicka2 = dot;
+    if (memoLine2 != nullptr) {
+        s.memo1_line2 = *memoLine2;
+        RebuildStatusMemo(agent);
+    }
+    if (notice != nullptr)
+        agent.screen.LabelOznam = *notice;
+}
+
+} // namespace
+
+void EnterSettingsReceivedDisplay(Agent& agent) {
+    MonitorState& s = agent.state;
+    agent.screen.LabelOznam = s.preklad_g2_ok2;
+    enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
+}
+
+void EnterSettingsFailedDisplay(Agent& agent, const QString* notice) {
+    enterServerLine(agent, true, clRed, notice, &agent.state.preklad_memoL2_problem);
+}
+
+void EnterRowUploadedDisplay(Agent& agent) {
+    MonitorState& s = agent.state;
+    agent.screen.LabelOznam = s.preklad_g2_ok3;
+    enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
+}
+
+void EnterNothingToUploadDisplay(Agent& agent) {
+    agent.screen.LabelOznam = agent.state.preklad_g2_ok4;
+    agent.screen.Gulicka2 = clSilver;
+}
+
+void EnterRowUnreadableDisplay(Agent& agent) {
+    MonitorState& s = agent.state;
+    enterServerLine(agent, true, clRed, nullptr, &s.preklad_memoL2_problem);
+    agent.screen.LabelOznam = s.preklad_g2_nok6;
+}
+
+void EnterUploadFailedDisplay(Agent& agent, const QString* notice) {
+    enterServerLine(agent, true, clRed, notice, &agent.state.preklad_memoL2_problem);
+}
+
+void EnterPausedDisplay(Agent& agent) {
+    MonitorState& s = agent.state;
+    ScreenModel& screen = agent.screen;
+    s.PausedBuffer_Gulicka = screen.Gulicka;
+    s.PausedBuffer_Gulicka2 = screen.Gulicka2;
+    s.PausedBuffer_LabelStatus = screen.LabelStatus;
+    s.PausedBuffer_LabelOznam = screen.LabelOznam;
+    screen.CustomtextMemo1Visible = false;
+    screen.Gulicka = clBlue;
+    screen.Gulicka2 = clBlue;
+    screen.LabelStatus = s.preklad_g1_blue;
+    screen.LabelOznam = s.preklad_g2_blue;
+    SetTrayIconFile(agent, kIconColorBlueDot);
+}
+
+void EnterResumedDisplay(Agent& agent) {
+    MonitorState& s = agent.state;
+    ScreenModel& screen = agent.screen;
+    screen.Gulicka = s.PausedBuffer_Gulicka;
+    screen.Gulicka2 = s.PausedBuffer_Gulicka2;
+    screen.LabelStatus = s.PausedBuffer_LabelStatus;
+    screen.LabelOznam = s.PausedBuffer_LabelOznam;
+    screen.CustomtextMemo1Visible = true;
+    SetTrayIconFile(agent, s.DefaultIconPath);
+}
+
+} // namespace orvex::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Agent.h"
+
+#include <QString>
+
+namespace orvex::app {
+
+// The status panel's shared operations and the display states that the server operations and the
+// pause enter. The monitoring displays (Working, Inactive, Off-hours) belong to the master tick.
+
+inline const QString kIconGrey = QStringLiteral("icons/ico_32_grey.ico");
+inline const QString kIconGreyGreenDot = QStringLiteral("icons/ico_32_grey_greendot.ico");
+inline const QString kIconGreyRedDot = QStringLiteral("icons/ico_32_grey_reddot.ico");
+inline const QString kIconColor = QStringLiteral("icons/ico_32_color.ico");
+inline const QString kIconColorGreenDot = QStringLiteral("icons/ico_32_color_greendot.ico");
+inline const QString kIconColorRedDot = QStringLiteral("icons/ico_32_color_reddot.ico");
+inline const QString kIconColorBlueDot = QStringLiteral("icons/ico_32_color_bluedot.ico");
+
+// Empties the memo and puts the three memo lines in it.
+void RebuildStatusMemo(Agent& agent);
+// Loads the icon file into the tray icon and shows it at once. Throws when the file cannot be loaded;
+// the icon shown stays as it was.
+void SetTrayIconFile(Agent& agent, const QString& path);
+// One tick of the tray-icon blink.
+void GulickovyTimerTimer(Agent& agent);
+// Starts a blink; a running blink goes on with its count.
+void StartBlink(Agent& agent);
+
+// Server line (dot 2). A null notice leaves `LabelOznam` as it was.
+void EnterSettingsReceivedDisplay(Agent& agent);
+void EnterSettingsFailedDisplay(Agent& agent, const QString* notice);
+void EnterRowUploadedDisplay(Agent& agent);
+void EnterNothingToUploadDisplay(Agent& agent);
+void EnterRowUnreadableDisplay(Agent& agent);
+void EnterUploadFailedDisplay(Agent& agent, const QString* notice);
+
+// Pause overlay.
+void EnterPausedDisplay(Agent& agent);
+void EnterResumedDisplay(Agent& agent);
+
+} // namespace orvex::app
