@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/SecretStore.h"
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace orvex::store {
+
+// Any failure of the database: file missing or locked, missing table or column, a value that does
+// not convert, a sealed value that cannot be unsealed. `what()` says which.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one connection to the agent's database file. It opens with the first statement and stays open;
+// it never creates the file.
+class Database {
+public:
+    Database(QString path, platform::SecretStore& secrets);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    // The open connection; opens it on first use. Throws DatabaseError.
+    sqlite3* connection();
+    platform::SecretStore& secrets() { return secrets_; }
+
+private:
+    QString path_;
+    platform::SecretStore& secrets_;
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace orvex::store

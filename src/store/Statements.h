@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/MonitorState.h"
+#include "store/Query.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace orvex::store {
+
+// The named statements: the only statements the agent issues. Every value is bound as a parameter.
+// Row-returning ones come back open, standing on their first row, for the caller's positional reads.
+// All throw DatabaseError.
+
+// Positions 1 to 12: the settings; 13: the server's base URL; 14: an extra CA certificate file.
+Query sql_select_settings(Database& db);
+// Positions 1 to 3: kodf, login, orvexkey (unsealed).
+Query sql_select_credentials(Database& db);
+// Writes the twelve settings of the monitor state; the server columns stay as they are.
+void sql_update_settings(Database& db, const app::MonitorState& state);
+// Stores the three credentials; the key is sealed.
+void sql_update_credentials(Database& db, const QString& kodf, const QString& login, const QString& orvexkey);
+void sql_clear_credentials(Database& db);
+void sql_delete_sent_activities(Database& db);
+
+struct ActivityRow {
+    QString start; // date-time text
+    QString stop;  // date-time text
+    std::int64_t unix_start = 0;
+    std::int64_t unix_stop = 0;
+    QString nazov;
+    QString app_name;
+    QString kodf;
+    QString login;
+    QString orvexkey; // sealed on the way in
+};
+void sql_insert_activity(Database& db, const ActivityRow& row);
+// Positions as text: 0 typ, 1 unix_start, 2 unix_stop, 3 nazov, 4 app_name, 5 rest_c (unsealed), 6 porc.
+Query sql_select_next_unsent(Database& db);
+// `porc` is the text read by sql_select_next_unsent.
+void sql_mark_sent(Database& db, const QString& sent, const QString& porc);
+// Position 0: jazyk, one row per language, ascending.
+Query sql_select_languages(Database& db);
+// Positions 1 to 43: the texts of the language.
+Query sql_select_dictionary(Database& db, const QString& language);
+
+// What a diagnostics grid shows: column titles and rows of text. The activities grid masks the key
+// part of `rest_c`.
+struct GridData {
+    QStringList columns;
+    std::vector<QStringList> rows;
+};
+GridData sql_grid_settings(Database& db);
+GridData sql_grid_activities(Database& db);
+
+} // namespace orvex::store
