@@ -6,8 +6,15 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace orvex::app {
+
+// What a diagnostics grid shows: column titles and rows of text.
+struct GridModel {
+    QStringList columns;
+    std::vector<QStringList> rows;
+};
 
 struct MenuItem {
     QString Caption;
@@ -81,11 +88,11 @@ struct ScreenModel {
     MenuItem TrayExit1{QStringLiteral("Exit")};
 
     // Diagnostics window DebugForm. DL[n] is the text of label DLn; the live labels start with their
-    // own names. The grid generations go up each time a grid query is run again.
+    // own names. The grids hold what their queries returned when last run.
     bool DebugFormVisible = false;
     std::array<QString, 40> DL = initialDebugLabels();
-    int DBGridSettingsGeneration = 0;
-    int DBGridActivitiesGeneration = 0;
+    GridModel DBGridSettings;
+    GridModel DBGridActivities;
 
     // Message window FormMessage.
     bool FormMessageVisible = false;
