@@ -2,6 +2,7 @@
 
 #include "platform/SecretStore.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +31,8 @@ public:
     // The open connection; opens it on first use. Throws DatabaseError.
     sqlite3* connection();
     platform::SecretStore& secrets() { return secrets_; }
+    // The sealing key of this machine. Throws DatabaseError when the secret store cannot give it.
+    QByteArray sealingKey();
 
 private:
     QString path_;

@@ -17,9 +17,9 @@ enum class AtRest {
     SealedCredentialText // "kodf|login|" followed by the sealed personal key
 };
 
-// A row-returning statement, read by position. It is open once made, stands on its first row, and is
-// closed when it goes out of scope. With no row every text read gives the empty text and every integer
-// read 0. Sealed columns read back as plain text.
+// A statement, read by position. Made, it is prepared; open() runs it and stands on its first row (a
+// statement that returns no rows is simply executed). It is closed when it goes out of scope. With no row
+// every text read gives the empty text and every integer read 0. Sealed columns read back as plain text.
 class Query {
 public:
     Query(Database& db, const char* sql, std::vector<AtRest> columnsAtRest = {});
@@ -39,8 +39,11 @@ public:
     // Throws DatabaseError when the position is past the row or a sealed value cannot be unsealed.
     QString fieldAsText(int position) const;
     int fieldCount() const;
+    QString columnName(int position) const;
 
 private:
+    void checkPosition(int position) const;
+
     Database* db_;
     sqlite3_stmt* statement_ = nullptr;
     std::vector<AtRest> columnsAtRest_;

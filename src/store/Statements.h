@@ -39,6 +39,8 @@ struct ActivityRow {
 void sql_insert_activity(Database& db, const ActivityRow& row);
 // Positions as text: 0 typ, 1 unix_start, 2 unix_stop, 3 nazov, 4 app_name, 5 rest_c (unsealed), 6 porc.
 Query sql_select_next_unsent(Database& db);
+// Its text, for a look at the query plan.
+extern const char* const kSelectNextUnsentSql;
 // `porc` is the text read by sql_select_next_unsent.
 void sql_mark_sent(Database& db, const QString& sent, const QString& porc);
 // Position 0: jazyk, one row per language, ascending.

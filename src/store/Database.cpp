@@ -1,0 +1,77 @@
+#include "store/Database.h"
+
+#include "store/SqliteError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace orvex::store {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// A file nobody may write (no write bit at all) is opened read-only, also for a user such as root whom
+// the mode would not stop: the agent then reads it and every write fails in its own step.
+bool markedReadOnly(const QString& path) {
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return (QFile::permissions(path) & anyWrite) == 0;
+}
+
+} // namespace
+
+Database::Database(QString path, platform::SecretStore& secrets)
+    : path_(std::move(path)), secrets_(secrets) {}
+
+Database::~Database() {
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+}
+
+sqlite3* Database::connection() {
+    if (db_ != nullptr)
+        return db_;
+
+    const QFileInfo file(path_);
+    if (!file.exists())
+        throw DatabaseError("The database file " + path_.toStdString() + " was not found");
+    if (!file.isFile())
+        throw DatabaseError("The database path " + path_.toStdString() + " is not a file");
+
+    // Never SQLITE_OPEN_CREATE: the file is supplied with the agent and a missing one is an error.
+    int flags = SQLITE_OPEN_NOMUTEX | (markedReadOnly(path_) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        DatabaseError error = sqliteError(handle, rc, "opening the database", path_);
+        sqlite3_close_v2(handle);
+        throw error;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+
+    // WAL lets the diagnostics grids and a reader elsewhere see the file while a write is going on. A
+    // file where it cannot be set (read-only) is still opened: reads work and writes fail in their step.
+    // A file that is no database at all fails here, with SQLite's own word for it.
+    rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        DatabaseError error = sqliteError(handle, rc, "opening the database", path_);
+        sqlite3_close_v2(handle);
+        throw error;
+    }
+    db_ = handle;
+    return db_;
+}
+
+QByteArray Database::sealingKey() {
+    try {
+        return secrets_.sealingKey();
+    } catch (const platform::SecretStoreError& error) {
+        throw DatabaseError(std::string("The key that seals the personal key is not available: ") +
+                            error.what());
+    }
+}
+
+} // namespace orvex::store

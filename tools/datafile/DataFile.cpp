@@ -1,0 +1,189 @@
+#include "tools/datafile/DataFile.h"
+
+#include "store/Sealing.h"
+#include "tools/datafile/SupplyFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <filesystem>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace orvex::tools {
+
+namespace {
+
+using Failure = std::runtime_error;
+
+std::string text(const QString& value) {
+    return value.toStdString();
+}
+
+// The builder's own connection: unlike the agent's it creates the file.
+class NewFile {
+public:
+    explicit NewFile(const QString& path) {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            fail("cannot create " + text(path));
+    }
+    ~NewFile() { sqlite3_close_v2(db_); }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Runs fixed statement text that comes with the builder (schema, supplied rows, pragmas).
+    void script(const QByteArray& sql, const std::string& what) {
+        if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(what);
+    }
+
+    // Runs one statement with every value bound as text (integer columns convert decimal text).
+    void run(const std::string& sql, const QStringList& values, const std::string& what) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            fail(what);
+        for (int i = 0; i < values.size(); ++i) {
+            const QByteArray utf8 = values[i].toUtf8();
+            sqlite3_bind_text(statement, i + 1, utf8.constData() != nullptr ? utf8.constData() : "",
+                              static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        }
+        const int rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            fail(what);
+    }
+
+    // Name and declared type of each column of a table, in table order.
+    QList<QPair<QString, QString>> columns(const char* table) {
+        QList<QPair<QString, QString>> result;
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("PRAGMA table_info(") + table + ")";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            fail("reading the columns of " + std::string(table));
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result.append(
+                {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))),
+                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)))});
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) {
+        throw Failure("Cannot make the data file (" + what + "): " + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+void insertDictionary(NewFile& file) {
+    const auto columns = file.columns("dictionary");
+    QStringList names;
+    for (const auto& column : columns)
+        names << column.first;
+    std::string placeholders;
+    for (int i = 1; i <= names.size(); ++i)
+        placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    const std::string insert = "INSERT INTO dictionary VALUES (" + placeholders + ")";
+    for (const QString& resource : dictionaryResources()) {
+        const QStringList texts = readDictionary(resource, names);
+        file.run(insert, texts, "adding the dictionary row of " + text(texts.value(0)));
+    }
+}
+
+// A settings column named by the user, checked against the table: the statement then uses the name as
+// the schema spells it, never the text it was given.
+void applySetting(NewFile& file, const QList<QPair<QString, QString>>& columns, const QString& name,
+                  const QString& value) {
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        const auto& [column, type] = columns[i];
+        if (column != name)
+            continue;
+        if (type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            value.toInt(&ok);
+            if (!ok)
+                throw Failure("The setting " + text(name) + " takes a whole number, not \"" + text(value) +
+                              "\"");
+        }
+        file.run("UPDATE settings SET " + text(column) + " = ?1 WHERE porc = 1", {value},
+                 "setting " + text(column));
+        return;
+    }
+    QStringList known;
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        known << columns[i].first;
+    throw Failure("There is no setting called \"" + text(name) +
+                  "\"; the settings are: " + text(known.join(QLatin1String(", "))));
+}
+
+void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& secrets) {
+    file.script(supplyFile(QStringLiteral("schema.sql")), "making the tables");
+    file.script("BEGIN", "starting the rows");
+    file.script(supplyFile(QStringLiteral("rows.sql")), "adding the supplied rows");
+    insertDictionary(file);
+
+    const auto columns = file.columns("settings");
+    if (!options.serverUrl.isEmpty())
+        applySetting(file, columns, QStringLiteral("server_url"), options.serverUrl);
+    if (!options.caFile.isEmpty())
+        applySetting(file, columns, QStringLiteral("ca_file"), options.caFile);
+    for (const auto& [name, value] : options.settings)
+        applySetting(file, columns, name, value);
+
+    if (!options.company.isEmpty() || !options.login.isEmpty() || !options.key.isEmpty()) {
+        QString sealed;
+        if (!options.key.isEmpty()) {
+            try {
+                sealed = store::sealKey(options.key, secrets.sealingKey());
+            } catch (const std::exception& error) {
+                throw Failure(std::string("Cannot seal the personal key: ") + error.what());
+            }
+        }
+        file.run("UPDATE credentials SET kodf = ?1, login = ?2, orvexkey = ?3 WHERE porc = 1",
+                 {options.company, options.login, sealed}, "storing the credentials");
+    }
+    file.script("COMMIT", "saving the rows");
+    // The agent opens the file in WAL mode; setting it here keeps its first open from rewriting the header.
+    file.script("PRAGMA journal_mode=WAL", "switching to WAL");
+}
+
+void removeWithCompanions(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+void buildDataFile(const DataFileOptions& options, platform::SecretStore& secrets) {
+    if (options.path.isEmpty())
+        throw Failure("No path for the data file was given");
+    const QFileInfo target(options.path);
+    if (target.exists() && !options.overwrite)
+        throw Failure(text(options.path) + " already exists; it was left as it is");
+    if (target.exists() && !target.isFile())
+        throw Failure(text(options.path) + " exists and is not a file");
+
+    // Built beside the target and moved over it at the end, so a failure never leaves half a file.
+    const QString building = options.path + QStringLiteral(".building");
+    removeWithCompanions(building);
+    try {
+        {
+            NewFile file(building);
+            fill(file, options, secrets);
+        }
+        removeWithCompanions(options.path);
+        std::filesystem::rename(QFile::encodeName(building).toStdString(),
+                                QFile::encodeName(options.path).toStdString());
+    } catch (const std::filesystem::filesystem_error& error) {
+        removeWithCompanions(building);
+        throw Failure("Cannot put the data file in place: " + std::string(error.what()));
+    } catch (...) {
+        removeWithCompanions(building);
+        throw;
+    }
+}
+
+} // namespace orvex::tools
