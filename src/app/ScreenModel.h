@@ -10,10 +10,12 @@
 
 namespace orvex::app {
 
-// What a diagnostics grid shows: column titles and rows of text.
+// What a diagnostics grid shows: column titles and rows of text. `generation` goes up with every run
+// of the grid's query, so a renderer sees a change without comparing the rows.
 struct GridModel {
     QStringList columns;
     std::vector<QStringList> rows;
+    int generation = 0;
 };
 
 struct MenuItem {

@@ -17,12 +17,15 @@ class TestAgent {
 public:
     explicit TestAgent(tools::DataFileOptions options = {}) {
         options.path = dir.filePath(QStringLiteral("data.orvex"));
-        if (!skipDataFile)
-            tools::buildDataFile(options, secrets);
+        tools::buildDataFile(options, secrets);
         db = std::make_unique<store::Database>(options.path, secrets);
-        agent = std::make_unique<app::Agent>(app::Agent{
-            {}, {}, app::Ports{clock, desktop, processes, http, dialogs},
-            app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer}, *db, {}});
+        agent = std::make_unique<app::Agent>(
+            app::Agent{{},
+                       {},
+                       app::Ports{clock, desktop, processes, http, dialogs},
+                       app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer},
+                       *db,
+                       {}});
     }
 
     QString dataFilePath() const { return dir.filePath(QStringLiteral("data.orvex")); }
@@ -30,7 +33,6 @@ public:
     app::ScreenModel& screen() { return agent->screen; }
 
     QTemporaryDir dir;
-    bool skipDataFile = false;
     FakeClock clock;
     FakeDesktop desktop;
     FakeProcessTable processes;

@@ -1,0 +1,169 @@
+#include "app/startup/StartupChain.h"
+
+#include "app/Checked.h"
+#include "app/Now.h"
+#include "app/StatusPanel.h"
+#include "app/startup/ProcessExists.h"
+#include "store/Statements.h"
+
+namespace orvex::app {
+namespace {
+
+const QString kAlreadyRunning = QStringLiteral("Orvex Desktop App is already running.");
+
+void showSplashStatus(Agent& agent, const QString& text) {
+    agent.screen.LabelSplashStatus = text;
+}
+
+void runCon(Agent& agent) {
+    if (agent.handlers.Button3Click != nullptr)
+        agent.handlers.Button3Click(agent);
+    else
+        ConnectionUnavailable(agent);
+}
+
+} // namespace
+
+void FormCreate(Agent& agent) {
+    if (ProcessExists(agent.ports.processes, kAgentExecutableName)) {
+        agent.ports.dialogs.showMessage(kAlreadyRunning);
+        agent.screen.TerminateRequested = true;
+        return;
+    }
+    MonitorState& s = agent.state;
+    s.thisAppVersion = kThisAppVersion;
+    s.min_version_allowed = 9999;
+    s.buffered_activity_length = 0;
+    s.workhours = false;
+    s.workhours_just_ended = false;
+    s.offhours_just_ended = false;
+    s.wait_for_lastact = false;
+    s.last_counted_time = toInt32(UnixNow(agent));
+    s.status.clear();
+    s.DefaultIconPath = kIconGrey;
+    s.GreenIconPath = kIconGreyGreenDot;
+    s.RedIconPath = kIconGreyRedDot;
+    s.NextSendActTime = SecondOfDayNow(agent);
+    s.NextGetSettingsTime = 10;
+    s.sendingChannelIsFree = true;
+    s.RedDot = false;
+    s.memo1_line1.clear();
+    s.memo1_line2.clear();
+    s.memo1_line3.clear();
+    s.KB_aktivita = false;
+    run(agent, agent.handlers.InstallHook);
+    s.paused_until = 0;
+    s.just_paused = false;
+}
+
+void FormActivate(Agent& agent) {
+    MonitorState& s = agent.state;
+    s.B1Clicked = false;
+    s.SplashPhase = 1;
+    s.IconToGreen = false;
+    s.swappedIcon = 0;
+    s.debugMode = false;
+    s.inactivityCount = 0;
+    s.inactive = false;
+    // A new run of the chain starts without the failure of an earlier one.
+    s.Problemos = false;
+    agent.timers.TimerSplash.setEnabled(true);
+    s.actual_focussed_app_count = 0;
+}
+
+void TimerSplashTimer(Agent& agent) {
+    MonitorState& s = agent.state;
+    const int W = agent.screen.ShapeSplashWidth;
+    if ((s.SplashPhase == 1 && W < 93) || (s.SplashPhase == 2 && W < 186) ||
+        (s.SplashPhase == 3 && W < 279) || (s.SplashPhase == 4 && W < 464) || s.SplashPhase == 5)
+        agent.screen.ShapeSplashWidth = W + 4;
+    else
+        agent.timers.TimerSplash.setEnabled(false);
+    if (!s.B1Clicked) {
+        s.B1Clicked = true;
+        Button1Click(agent);
+    }
+    if (W > 463)
+        Button5Click(agent);
+}
+
+void Button1Click(Agent& agent) {
+    MonitorState& s = agent.state;
+    showSplashStatus(agent, QStringLiteral("Loading libraries ..."));
+    try {
+        store::Query MDBQuery1 = store::sql_select_settings(agent.db);
+        s.focus_interval = MDBQuery1.fieldAsInteger(1);
+        s.change_act_after = MDBQuery1.fieldAsInteger(2);
+        s.min_act_length = MDBQuery1.fieldAsInteger(3);
+        s.inactivity_after = MDBQuery1.fieldAsInteger(4);
+        s.dwnl_set_interval = MDBQuery1.fieldAsInteger(5);
+        s.send_act_interval = MDBQuery1.fieldAsInteger(6);
+        s.wait_after_error = MDBQuery1.fieldAsInteger(7);
+        s.rest_timeout = MDBQuery1.fieldAsInteger(8);
+        s.user_jazyk = MDBQuery1.fieldAsText(9);
+        s.prac_cas_od = MDBQuery1.fieldAsInteger(10);
+        s.prac_cas_do = MDBQuery1.fieldAsInteger(11);
+        s.cut_after_praccas = MDBQuery1.fieldAsInteger(12);
+        s.server_url = MDBQuery1.fieldAsText(13);
+        s.ca_file = MDBQuery1.fieldAsText(14);
+    } catch (...) {
+        s.Problemos = true;
+    }
+    if (s.Problemos) {
+        showSplashStatus(agent, QStringLiteral("Problem with loading libraries"));
+        return;
+    }
+    s.SplashPhase = 2;
+    agent.timers.TimerSplash.setEnabled(true);
+    Button2Click(agent);
+}
+
+void Button2Click(Agent& agent) {
+    MonitorState& s = agent.state;
+    showSplashStatus(agent, QStringLiteral("Loading login data ..."));
+    try {
+        store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
+        s.kodf = MDBQuery1.fieldAsText(1);
+        s.login = MDBQuery1.fieldAsText(2);
+        s.orvexkey = MDBQuery1.fieldAsText(3);
+    } catch (...) {
+        s.Problemos = true;
+    }
+    if (s.Problemos) {
+        showSplashStatus(agent, QStringLiteral("Problem with loading login data"));
+        return;
+    }
+    const bool complete = !s.kodf.isEmpty() && !s.login.isEmpty() && !s.orvexkey.isEmpty();
+    s.dalsiFrame = complete ? words::FrameMonStatus : words::FrameLogin;
+    s.SplashPhase = 3;
+    agent.timers.TimerSplash.setEnabled(true);
+    runCon(agent);
+}
+
+void Button5Click(Agent& agent) {
+    MonitorState& s = agent.state;
+    ScreenModel& screen = agent.screen;
+    agent.timers.TimerSplash.setEnabled(false);
+    if (s.thisAppVersion < s.min_version_allowed) {
+        agent.ports.dialogs.showMessage(s.preklad_please_update);
+        screen.TerminateRequested = true;
+        return;
+    }
+    if (s.dalsiFrame == words::FrameLogin) {
+        screen.FrameLogin1Visible = true;
+    } else if (s.dalsiFrame == words::FrameMonStatus) {
+        screen.FrameMonStatus1Visible = true;
+        agent.timers.SekundovyTimer.setEnabled(true);
+        screen.Pause1.Enabled = true;
+        screen.Pause2.Enabled = true;
+    }
+    screen.FrameSplash1Visible = false;
+}
+
+void ConnectionUnavailable(Agent& agent) {
+    agent.screen.LabelSplashStatus = QStringLiteral("Connecting to server ...");
+    agent.state.Problemos = true;
+    agent.screen.LabelSplashStatus = QStringLiteral("Problem while connecting to server");
+}
+
+} // namespace orvex::app

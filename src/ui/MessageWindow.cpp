@@ -1,0 +1,13 @@
+#include "ui/MessageWindow.h"
+
+namespace orvex::ui {
+
+void ButtonOKClick(app::Agent& agent) {
+    agent.screen.FormMessageVisible = false;
+}
+
+void FormClose(app::Agent& agent) {
+    agent.screen.FormMessageVisible = false;
+}
+
+} // namespace orvex::ui

@@ -1,0 +1,41 @@
+#include "ui/SignIn.h"
+
+#include "store/Statements.h"
+
+namespace orvex::ui {
+
+void FrameLogin1LoginButton1Click(app::Agent& agent) {
+    app::ScreenModel& screen = agent.screen;
+    app::MonitorState& s = agent.state;
+    screen.LabelCompanyColor = screen.EditCompany.isEmpty() ? app::clRed : app::clWhite;
+    screen.LabelLoginColor = screen.EditLogin.isEmpty() ? app::clRed : app::clWhite;
+    screen.LabelOrvexKeyColor = screen.EditOrvexKey.isEmpty() ? app::clRed : app::clWhite;
+    if (screen.EditCompany.isEmpty() || screen.EditLogin.isEmpty() || screen.EditOrvexKey.isEmpty())
+        return;
+    s.kodf = screen.EditCompany;
+    s.login = screen.EditLogin;
+    s.orvexkey = screen.EditOrvexKey;
+    // A sign-in is a new run of the chain: an earlier failure does not decide its outcome.
+    s.Problemos = false;
+    app::run(agent, agent.handlers.Button3Click);
+}
+
+void FrameMonStatus1SpeedButton1Click(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    app::ScreenModel& screen = agent.screen;
+    s.kodf.clear();
+    s.login.clear();
+    s.orvexkey.clear();
+    screen.EditCompany.clear();
+    screen.EditLogin.clear();
+    screen.EditOrvexKey.clear();
+    try {
+        store::sql_clear_credentials(agent.db);
+        store::sql_delete_sent_activities(agent.db);
+    } catch (...) {
+        // Sign-out ends the program whatever the database says.
+    }
+    screen.TerminateRequested = true;
+}
+
+} // namespace orvex::ui

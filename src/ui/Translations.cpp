@@ -1,0 +1,113 @@
+#include "ui/Translations.h"
+
+#include "store/Statements.h"
+
+namespace orvex::ui {
+namespace {
+
+QString comboBox1Text(const app::ScreenModel& screen) {
+    const int index = screen.ComboBox1ItemIndex;
+    return index >= 0 && index < screen.ComboBox1Items.size() ? screen.ComboBox1Items.at(index) : QString();
+}
+
+void fillLanguageSelector(app::Agent& agent) {
+    app::ScreenModel& screen = agent.screen;
+    store::Query MDBQuery1 = store::sql_select_languages(agent.db);
+    screen.ComboBox1Items.clear();
+    screen.ComboBox1ItemIndex = -1;
+    while (!MDBQuery1.eof()) {
+        screen.ComboBox1Items << MDBQuery1.fieldAsText(0);
+        MDBQuery1.next();
+    }
+    for (int i = 0; i < screen.ComboBox1Items.size(); ++i) {
+        if (screen.ComboBox1Items.at(i).compare(agent.state.user_jazyk, Qt::CaseInsensitive) == 0) {
+            screen.ComboBox1ItemIndex = i;
+            break;
+        }
+    }
+}
+
+// Reads the dictionary row in the order the texts are put in place; each text takes its place at once,
+// so a failure part-way leaves the texts read before it.
+void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
+    app::MonitorState& s = agent.state;
+    app::ScreenModel& screen = agent.screen;
+    auto put = [&row](int position, QString& target) { target = row.fieldAsText(position); };
+
+    put(1, screen.LabelLang);
+    put(2, screen.LabelCompany);
+    put(3, screen.LabelLogin);
+    put(4, screen.LabelOrvexKey);
+    put(5, screen.LoginButton1);
+    put(6, screen.LabelMonitoringNadpis);
+    put(7, screen.ButtonOdhlasit);
+    put(8, screen.ButtonSkryt);
+    put(9, s.preklad_g1_green);
+    put(10, s.preklad_g1_orange);
+    put(11, s.preklad_g1_silver);
+    put(38, s.preklad_g1_blue);
+    put(12, s.preklad_g2_ok1);
+    put(13, s.preklad_g2_ok2);
+    put(14, s.preklad_g2_ok3);
+    put(15, s.preklad_g2_ok4);
+    put(39, s.preklad_g2_blue);
+    QString* const nok[] = {&s.preklad_g2_nok1,  &s.preklad_g2_nok2,  &s.preklad_g2_nok3,
+                            &s.preklad_g2_nok4,  &s.preklad_g2_nok5,  &s.preklad_g2_nok6,
+                            &s.preklad_g2_nok7,  &s.preklad_g2_nok8,  &s.preklad_g2_nok9,
+                            &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
+    for (int i = 0; i < 12; ++i)
+        put(16 + i, *nok[i]);
+    put(28, s.preklad_memoL1_green);
+    put(29, s.preklad_memoL1_orange);
+    put(30, s.preklad_memoL1_silver);
+    put(31, s.preklad_memoL2_ok);
+    put(32, s.preklad_memoL2_problem);
+    put(33, s.memo1_line3);
+    put(34, s.preklad_lastact_error);
+    put(37, s.preklad_please_update);
+    put(35, screen.TrayShow1.Caption);
+    put(36, screen.TrayExit1.Caption);
+    put(41, screen.Pause1.Caption);
+    put(40, screen.Pause2.Caption);
+    put(43, screen.Resume1.Caption);
+    for (std::size_t i = 0; i < app::kTimedPauseMinutes.size(); ++i)
+        screen.TimedPauseItems[i].Caption =
+            QString::number(app::kTimedPauseMinutes[i]) + QLatin1Char(' ') + row.fieldAsText(42);
+}
+
+} // namespace
+
+void Button4Click(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    agent.screen.LabelSplashStatus = QStringLiteral("Loading languages ...");
+    try {
+        QString language;
+        if (s.changedFrom == app::words::FrameSplash) {
+            fillLanguageSelector(agent);
+            language = s.user_jazyk;
+        } else if (s.changedFrom == app::words::FrameLogin) {
+            language = comboBox1Text(agent.screen);
+        }
+        store::Query MDBQuery1 = store::sql_select_dictionary(agent.db, language);
+        applyDictionaryRow(agent, MDBQuery1);
+    } catch (...) {
+        s.Problemos = true;
+    }
+    if (s.Problemos) {
+        agent.screen.LabelSplashStatus = QStringLiteral("Problem with loading languages");
+        return;
+    }
+    s.SplashPhase = 5;
+    agent.timers.TimerSplash.setEnabled(true);
+}
+
+void FrameLogin1ComboBox1Change(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    s.user_jazyk = comboBox1Text(agent.screen);
+    s.changedFrom = app::words::FrameLogin;
+    // A language pick is a new run of the chain: an earlier failure does not decide its outcome.
+    s.Problemos = false;
+    Button4Click(agent);
+}
+
+} // namespace orvex::ui

@@ -1,0 +1,112 @@
+#include "ui/widgets/AgentHost.h"
+
+#include "app/startup/StartupChain.h"
+#include "ui/Diagnostics.h"
+#include "ui/MessageWindow.h"
+#include "ui/PauseMenu.h"
+#include "ui/SignIn.h"
+#include "ui/Translations.h"
+
+#include <QCoreApplication>
+
+namespace orvex::ui::widgets {
+
+AgentHost::AgentHost(app::Agent& agent, TimerHandlers timerHandlers, MainWindow& main, DebugWindow& debug,
+                     MessageWindowWidget& message, TrayIcon& tray)
+    : agent_(agent), timerHandlers_(timerHandlers), main_(main), debug_(debug), message_(message),
+      tray_(tray) {
+    connectMainWindow();
+    connectTray();
+    debug_.onActivated = [this] { lastActive_ = OwnWindow::Debug; };
+    debug_.onClose = [this] { handle([](app::Agent& a) { a.screen.DebugFormVisible = false; }); };
+    message_.onActivated = [this] { lastActive_ = OwnWindow::Message; };
+    message_.onClose = [this] { handle(ui::FormClose); };
+    QObject::connect(message_.ButtonOK, &QPushButton::clicked, [this] { handle(ui::ButtonOKClick); });
+    agent_.screen.NoTrayHostNoticeShown = !tray_.hostAvailable();
+}
+
+void AgentHost::connectMainWindow() {
+    LoginPanel& login = *main_.FrameLogin1;
+    StatusPanelWidget& status = *main_.FrameMonStatus1;
+    main_.onActivated = [this] { mainWindowActivated(); };
+    main_.onClose = [this] { handle(ui::FrameMonStatus1ButtonSkrytClick); };
+
+    QObject::connect(login.LoginButton1, &QPushButton::clicked,
+                     [this] { handle(ui::FrameLogin1LoginButton1Click); });
+    QObject::connect(login.ComboBox1, &QComboBox::activated, [this](int index) {
+        handle([index](app::Agent& a) {
+            a.screen.ComboBox1ItemIndex = index;
+            ui::FrameLogin1ComboBox1Change(a);
+        });
+    });
+    auto keepField = [this](QLineEdit* edit, QString app::ScreenModel::*field) {
+        QObject::connect(edit, &QLineEdit::textEdited,
+                         [this, field](const QString& text) { agent_.screen.*field = text; });
+    };
+    keepField(login.EditCompany, &app::ScreenModel::EditCompany);
+    keepField(login.EditLogin, &app::ScreenModel::EditLogin);
+    keepField(login.EditOrvexKey, &app::ScreenModel::EditOrvexKey);
+
+    QObject::connect(status.ButtonOdhlasit, &QPushButton::clicked,
+                     [this] { handle(ui::FrameMonStatus1SpeedButton1Click); });
+    QObject::connect(status.ButtonSkryt, &QPushButton::clicked,
+                     [this] { handle(ui::FrameMonStatus1ButtonSkrytClick); });
+    QObject::connect(status.ButtonDebug, &QPushButton::clicked,
+                     [this] { handle(ui::FrameMonStatus1ButtonDebugClick); });
+    QObject::connect(status.ButtonInfo, &QPushButton::clicked,
+                     [this] { handle(ui::FrameMonStatus1ButtonInfoClick); });
+    status.CustomtextMemo1->onKeyDown = [this] { handle(ui::FrameMonStatus1CustomtextMemo1KeyDown); };
+}
+
+void AgentHost::connectTray() {
+    QObject::connect(&tray_.icon, &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger)
+                             handle(ui::TrayIcon1Click);
+                     });
+    QObject::connect(tray_.Pause2, &QAction::triggered, [this] { handle(ui::Pause2Click); });
+    for (std::size_t i = 0; i < tray_.TimedPauseItems.size(); ++i) {
+        QObject::connect(tray_.TimedPauseItems[i], &QAction::triggered,
+                         [this, i] { handle([i](app::Agent& a) { ui::TimedPauseClick(a, i); }); });
+    }
+    QObject::connect(tray_.Resume1, &QAction::triggered, [this] { handle(ui::Resume1Click); });
+    QObject::connect(tray_.TrayShow1, &QAction::triggered, [this] { handle(ui::TrayShow1Click); });
+    QObject::connect(tray_.TrayExit1, &QAction::triggered, [this] { handle(ui::TrayExit1Click); });
+}
+
+void AgentHost::onTimer(app::Handler handler) {
+    if (handler != nullptr)
+        handle(handler);
+}
+
+// The activation step runs when the main window is first activated and whenever it takes over from
+// the diagnostics or the message window; coming back from another program does not run it.
+void AgentHost::mainWindowActivated() {
+    const bool runsActivation = lastActive_ != OwnWindow::Main;
+    lastActive_ = OwnWindow::Main;
+    if (runsActivation)
+        handle(app::FormActivate);
+}
+
+void AgentHost::report(const QString& message) {
+    agent_.ports.dialogs.reportError(message);
+}
+
+void AgentHost::render() {
+    app::ScreenModel& screen = agent_.screen;
+    if (!tray_.hostAvailable() && !screen.Form480Visible && !screen.DebugFormVisible) {
+        // Without a notification area the window is the only way back: it stays, minimised.
+        screen.Form480Visible = true;
+        screen.Form480Minimized = true;
+    }
+    main_.render(screen);
+    debug_.render(screen);
+    message_.render(screen);
+    tray_.render(screen);
+    if (screen.TerminateRequested && !quitting_) {
+        quitting_ = true;
+        QCoreApplication::exit(0);
+    }
+}
+
+} // namespace orvex::ui::widgets

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/Agent.h"
+#include "ui/widgets/DebugWindow.h"
+#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/MessageWindowWidget.h"
+#include "ui/widgets/TrayIcon.h"
+
+#include <QObject>
+
+namespace orvex::ui::widgets {
+
+// The handlers the four timers run.
+struct TimerHandlers {
+    app::Handler TimerSplashTimer = nullptr;
+    app::Handler FocusCheckTimerTimer = nullptr;
+    app::Handler SekundovyTimerTimer = nullptr;
+    app::Handler GulickovyTimerTimer = nullptr;
+};
+
+// Connects the windows to the agent: user events and timer ticks run handlers, whatever a handler
+// lets through is reported the way the toolkit reports errors, and after every handler the windows
+// and the tray are rendered from the screen model.
+class AgentHost final {
+public:
+    AgentHost(app::Agent& agent, TimerHandlers timerHandlers, MainWindow& main, DebugWindow& debug,
+              MessageWindowWidget& message, TrayIcon& tray);
+
+    // Runs one handler, then renders. Safe to nest (a modal box inside a handler lets others run).
+    template <class Handler> void handle(Handler&& handler) {
+        try {
+            handler(agent_);
+        } catch (const std::exception& error) {
+            report(QString::fromUtf8(error.what()));
+        } catch (...) {
+            report(QStringLiteral("Unknown error"));
+        }
+        render();
+    }
+
+    void onTimer(app::Handler handler);
+    void render();
+    const TimerHandlers& timerHandlers() const { return timerHandlers_; }
+
+private:
+    enum class OwnWindow { None, Main, Debug, Message };
+    void connectMainWindow();
+    void connectTray();
+    void report(const QString& message);
+    void mainWindowActivated();
+
+    app::Agent& agent_;
+    TimerHandlers timerHandlers_;
+    MainWindow& main_;
+    DebugWindow& debug_;
+    MessageWindowWidget& message_;
+    TrayIcon& tray_;
+    OwnWindow lastActive_ = OwnWindow::None;
+    bool quitting_ = false;
+};
+
+} // namespace orvex::ui::widgets

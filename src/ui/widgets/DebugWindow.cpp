@@ -1,0 +1,129 @@
+#include "ui/widgets/DebugWindow.h"
+
+#include "ui/widgets/Look.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+namespace orvex::ui::widgets {
+namespace {
+
+struct LabelDesign {
+    int number;
+    int left;
+    int top;
+    const char* text; // null: a live label, which starts with its own name
+    bool bold;
+    QRgb bullet; // 0: not a bullet
+};
+
+// clang-format off
+constexpr LabelDesign kLabels[] = {
+    {1, 5, 80, "Apps monitoring:", true, 0},
+    {2, 24, 120, "\u2022", false, 0xFFFFFF00}, {3, 32, 120, "Actual focussed app:", true, 0},
+    {4, 368, 120, "start:", false, 0}, {5, 408, 120, nullptr, true, 0},
+    {6, 624, 120, "stop:", false, 0}, {7, 664, 120, nullptr, true, 0}, {8, 32, 141, nullptr, false, 0},
+    {9, 24, 184, "\u2022", false, 0xFFFF0000}, {10, 32, 184, "Last focussed app:", true, 0},
+    {11, 32, 205, nullptr, false, 0},
+    {12, 24, 248, "\u2022", false, 0xFF00FF00}, {13, 31, 248, "Activity being prepared for CRM:", true, 0},
+    {14, 368, 248, "start:", false, 0}, {15, 408, 248, nullptr, true, 0},
+    {16, 624, 248, "stop:", false, 0}, {17, 664, 248, nullptr, true, 0},
+    {18, 880, 248, "length:", false, 0}, {19, 936, 248, nullptr, true, 0}, {20, 32, 269, nullptr, false, 0},
+    {21, 24, 312, "\u2022", false, 0xFF00FF00}, {22, 32, 312, "Activities buffer:", true, 0},
+    {23, 368, 312, "start:", false, 0}, {24, 408, 312, nullptr, true, 0},
+    {25, 624, 312, "stop:", false, 0}, {26, 664, 312, nullptr, true, 0},
+    {27, 880, 312, "length:", false, 0}, {28, 936, 312, nullptr, true, 0}, {29, 32, 333, nullptr, false, 0},
+    {30, 5, 392, "Devices monitoring:", true, 0},
+    {31, 24, 429, "\u2022 Mouse:", false, 0}, {32, 105, 429, nullptr, false, 0},
+    {33, 219, 429, "\u2022 Keyboard:", false, 0}, {34, 320, 429, nullptr, false, 0},
+    {35, 414, 429, "\u2022 Inactivity duration:", false, 0}, {36, 584, 429, nullptr, false, 0},
+    {37, 664, 429, "\u2022 Monitoring status:", false, 0}, {38, 824, 429, nullptr, false, 0},
+    {39, 5, 488, "Final activities list in MDB:", true, 0},
+};
+// clang-format on
+
+QTableView* makeGrid(QWidget* parent, GridTableModel* model) {
+    auto* grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->setShowGrid(false);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->setStyleSheet(QStringLiteral(
+        "QTableView { background: rgb(29,29,29); color: white; }"
+        "QHeaderView::section { color: white; border: none; padding: 2px 6px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 black, stop:1 rgb(81,81,81)); }"));
+    return grid;
+}
+
+} // namespace
+
+DebugWindow::DebugWindow()
+    : settingsModel_(new GridTableModel(this)), activitiesModel_(new GridTableModel(this)) {
+    setWindowTitle(QStringLiteral("Orvex Desktop App"));
+    resize(1424, 836);
+    setBackground(*this, QColor(29, 29, 29));
+    setFont(windowFont(16));
+    setTextColor(*this, Qt::white);
+    for (const LabelDesign& design : kLabels) {
+        auto* label = new QLabel(this);
+        label->move(design.left, design.top);
+        label->setFont(windowFont(16, design.bold));
+        label->setText(design.text != nullptr ? QString::fromUtf8(design.text)
+                                              : QStringLiteral("DL%1").arg(design.number));
+        if (design.bullet != 0) {
+            setBackground(*label, QColor::fromRgb(design.bullet));
+            setTextColor(*label, QColor::fromRgb(design.bullet));
+        }
+        label->adjustSize();
+        DL[std::size_t(design.number)] = label;
+    }
+    DBGridSettings = makeGrid(this, settingsModel_);
+    DBGridActivities = makeGrid(this, activitiesModel_);
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        move(primary->availableGeometry().center() - rect().center());
+}
+
+void DebugWindow::render(const app::ScreenModel& screen) {
+    for (const LabelDesign& design : kLabels) {
+        if (design.text != nullptr)
+            continue;
+        QLabel* label = DL[std::size_t(design.number)];
+        if (label->text() != screen.DL[std::size_t(design.number)]) {
+            label->setText(screen.DL[std::size_t(design.number)]);
+            label->adjustSize();
+        }
+    }
+    settingsModel_->setGrid(screen.DBGridSettings);
+    activitiesModel_->setGrid(screen.DBGridActivities);
+    if (screen.DebugFormVisible != isVisible())
+        setVisible(screen.DebugFormVisible);
+}
+
+void DebugWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DBGridSettings->setGeometry(0, 0, width(), 66);
+    DBGridActivities->setGeometry(0, 520, width(), std::max(0, height() - 520));
+}
+
+bool DebugWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && onActivated)
+        onActivated();
+    return handled;
+}
+
+} // namespace orvex::ui::widgets
+
+namespace orvex::ui::widgets {
+
+void DebugWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (onClose)
+        onClose();
+}
+
+} // namespace orvex::ui::widgets

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/ScreenModel.h"
+#include "ui/widgets/GridTableModel.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace orvex::ui::widgets {
+
+// DebugForm: live labels of the records, the input and the monitoring state, and the settings and
+// activities grids.
+class DebugWindow final : public QWidget {
+public:
+    DebugWindow();
+    void render(const app::ScreenModel& screen);
+
+    std::array<QLabel*, 40> DL{};
+    QTableView* DBGridSettings;
+    QTableView* DBGridActivities;
+    std::function<void()> onActivated;
+    std::function<void()> onClose; // the title-bar close button only hides the window
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    GridTableModel* settingsModel_;
+    GridTableModel* activitiesModel_;
+};
+
+} // namespace orvex::ui::widgets

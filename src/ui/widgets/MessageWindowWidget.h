@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/ScreenModel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+namespace orvex::ui::widgets {
+
+// FormMessage: the time and text of a failed recording, with an OK button. Not modal.
+class MessageWindowWidget final : public QWidget {
+public:
+    MessageWindowWidget();
+    void render(const app::ScreenModel& screen);
+
+    QPushButton* ButtonOK;
+    QLabel* LabelTime;
+    QLabel* LabelMessage;
+    std::function<void()> onClose;
+    std::function<void()> onActivated;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+} // namespace orvex::ui::widgets

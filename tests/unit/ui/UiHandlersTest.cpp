@@ -1,0 +1,249 @@
+#include "store/Statements.h"
+#include "support/TestAgent.h"
+#include "ui/Diagnostics.h"
+#include "ui/PauseMenu.h"
+#include "ui/SignIn.h"
+#include "ui/Translations.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvex;
+using orvex::testing::TestAgent;
+
+namespace {
+
+void loadLanguage(TestAgent& t, const QString& language) {
+    t.state().user_jazyk = language;
+    t.state().changedFrom = app::words::FrameSplash;
+    ui::Button4Click(*t.agent);
+}
+
+} // namespace
+
+TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
+    TestAgent t;
+    loadLanguage(t, QStringLiteral("deutsch")); // differs from the entry only in letter case
+    const app::ScreenModel& screen = t.screen();
+    ASSERT_EQ(screen.ComboBox1Items.size(), 4);
+    EXPECT_EQ(screen.ComboBox1Items, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"),
+                                                  QStringLiteral("Slovenčina"), QStringLiteral("Čeština")}));
+    EXPECT_EQ(screen.ComboBox1ItemIndex, 0);
+    EXPECT_EQ(t.state().SplashPhase, 5);
+    EXPECT_TRUE(t.TimerSplash.isEnabled);
+    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_EQ(screen.TimedPauseItems[0].Caption, QStringLiteral("5 Minuten"));
+    EXPECT_EQ(screen.TimedPauseItems[7].Caption, QStringLiteral("120 Minuten"));
+    // Every one of the 43 places got a text.
+    const app::MonitorState& s = t.state();
+    for (const QString* text :
+         {&screen.LabelLang,        &screen.LabelCompany,      &screen.LabelLogin,
+          &screen.LabelOrvexKey,    &screen.LoginButton1,      &screen.LabelMonitoringNadpis,
+          &screen.ButtonOdhlasit,   &screen.ButtonSkryt,       &s.preklad_g1_green,
+          &s.preklad_g1_orange,     &s.preklad_g1_silver,      &s.preklad_g2_ok1,
+          &s.preklad_g2_ok2,        &s.preklad_g2_ok3,         &s.preklad_g2_ok4,
+          &s.preklad_g2_nok1,       &s.preklad_g2_nok6,        &s.preklad_g2_nok12,
+          &s.preklad_memoL1_green,  &s.preklad_memoL1_orange,  &s.preklad_memoL1_silver,
+          &s.preklad_memoL2_ok,     &s.preklad_memoL2_problem, &s.memo1_line3,
+          &s.preklad_lastact_error, &screen.TrayShow1.Caption, &screen.TrayExit1.Caption,
+          &s.preklad_please_update, &s.preklad_g1_blue,        &s.preklad_g2_blue,
+          &screen.Pause2.Caption,   &screen.Pause1.Caption,    &screen.Resume1.Caption})
+        EXPECT_FALSE(text->isEmpty());
+}
+
+TEST(Translations, ALanguageWithoutARowEmptiesTheTextsWithoutAnError) {
+    TestAgent t;
+    loadLanguage(t, QStringLiteral("Klingon"));
+    EXPECT_EQ(t.screen().ComboBox1ItemIndex, -1);
+    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_TRUE(t.screen().LabelLang.isEmpty());
+    EXPECT_EQ(t.screen().TimedPauseItems[2].Caption, QStringLiteral("15 "));
+}
+
+TEST(Translations, APickInTheSelectorLoadsThatLanguageAndKeepsTheList) {
+    TestAgent t;
+    loadLanguage(t, QStringLiteral("English"));
+    const QString englishLogin = t.screen().LoginButton1;
+    t.state().Problemos = true; // an earlier failure does not decide a new pick
+    t.screen().ComboBox1ItemIndex = int(t.screen().ComboBox1Items.indexOf(QStringLiteral("Slovenčina")));
+    ui::FrameLogin1ComboBox1Change(*t.agent);
+    EXPECT_EQ(t.state().user_jazyk, QStringLiteral("Slovenčina"));
+    EXPECT_EQ(t.state().changedFrom, app::words::FrameLogin);
+    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_EQ(t.screen().LoginButton1, QStringLiteral("PRIHLÁSIŤ"));
+    EXPECT_NE(t.screen().LoginButton1, englishLogin);
+    EXPECT_EQ(t.screen().ComboBox1Items.size(), 4);
+}
+
+TEST(PauseMenu, MarksFollowTheLastChoice) {
+    TestAgent t;
+    t.clock.set(2026, 12, 13, 10, 0, 0);
+    app::ScreenModel& screen = t.screen();
+
+    ui::TimedPauseClick(*t.agent, 3); // 30 minutes
+    EXPECT_TRUE(t.state().just_paused);
+    EXPECT_EQ(t.state().paused_until, 1797156000 + 1800);
+    EXPECT_TRUE(screen.Pause1.Checked);
+    EXPECT_FALSE(screen.Pause2.Checked);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(screen.TimedPauseItems[i].Checked, i == 3);
+    EXPECT_TRUE(screen.Resume1.Enabled);
+
+    ui::Pause2Click(*t.agent);
+    EXPECT_EQ(t.state().paused_until, app::kPausedUntilResumed);
+    EXPECT_FALSE(screen.Pause1.Checked);
+    EXPECT_TRUE(screen.Pause2.Checked);
+    for (const app::MenuItem& item : screen.TimedPauseItems)
+        EXPECT_FALSE(item.Checked);
+
+    t.state().DefaultIconPath = QStringLiteral("icons/ico_32_color.ico");
+    t.state().PausedBuffer_Gulicka = app::clLime;
+    t.state().PausedBuffer_LabelOznam = QStringLiteral("before");
+    t.state().RedDot = true;
+    ui::Resume1Click(*t.agent);
+    EXPECT_EQ(t.state().paused_until, 0);
+    EXPECT_FALSE(t.state().just_paused);
+    EXPECT_FALSE(screen.Resume1.Enabled);
+    EXPECT_FALSE(screen.Pause2.Checked);
+    EXPECT_EQ(screen.Gulicka, app::clLime);
+    EXPECT_EQ(screen.LabelOznam, QStringLiteral("before"));
+    EXPECT_TRUE(screen.CustomtextMemo1Visible);
+    EXPECT_EQ(t.dialogs.iconsLoaded.back(), QStringLiteral("icons/ico_32_color.ico"))
+        << "no red-dot substitution";
+}
+
+TEST(PauseMenu, APauseEndBeyond2038IsARangeError) {
+    TestAgent t;
+    t.clock.set(2038, 1, 19, 3, 10, 0);
+    EXPECT_THROW(ui::TimedPauseClick(*t.agent, 0), app::RangeError);
+}
+
+TEST(PauseMenu, OpenLeavesTheDiagnosticsMode) {
+    TestAgent t;
+    t.state().debugMode = true;
+    t.screen().DebugFormVisible = true;
+    t.screen().ButtonDebugVisible = true;
+    t.screen().Form480Visible = false;
+    ui::TrayShow1Click(*t.agent);
+    EXPECT_FALSE(t.state().debugMode);
+    EXPECT_FALSE(t.screen().DebugFormVisible);
+    EXPECT_FALSE(t.screen().ButtonDebugVisible);
+    EXPECT_TRUE(t.screen().Form480Visible);
+    EXPECT_EQ(t.screen().Form480BringToFrontCount, 1);
+}
+
+TEST(SignIn, EmptyFieldsTurnTheirLabelsRedAndSendNothing) {
+    TestAgent t;
+    int conRuns = 0;
+    static int* runs = nullptr;
+    runs = &conRuns;
+    t.agent->handlers.Button3Click = [](app::Agent&) { ++*runs; };
+    app::ScreenModel& screen = t.screen();
+
+    ui::FrameLogin1LoginButton1Click(*t.agent);
+    EXPECT_EQ(screen.LabelCompanyColor, app::clRed);
+    EXPECT_EQ(screen.LabelLoginColor, app::clRed);
+    EXPECT_EQ(screen.LabelOrvexKeyColor, app::clRed);
+    EXPECT_EQ(conRuns, 0);
+
+    screen.EditLogin = QStringLiteral(" ");
+    ui::FrameLogin1LoginButton1Click(*t.agent);
+    EXPECT_EQ(screen.LabelLoginColor, app::clWhite);
+    EXPECT_EQ(screen.LabelCompanyColor, app::clRed);
+
+    screen.EditCompany = QStringLiteral("ACME");
+    screen.EditOrvexKey = QStringLiteral("secret");
+    t.state().Problemos = true;
+    ui::FrameLogin1LoginButton1Click(*t.agent);
+    EXPECT_EQ(conRuns, 1);
+    EXPECT_EQ(t.state().login, QStringLiteral(" ")) << "copied untrimmed";
+    EXPECT_EQ(t.state().orvexkey, QStringLiteral("secret"));
+    EXPECT_FALSE(t.state().Problemos);
+}
+
+TEST(SignIn, SignOutForgetsTheCredentialsAndDeletesOnlyUploadedRows) {
+    tools::DataFileOptions options;
+    options.company = QStringLiteral("ACME");
+    options.login = QStringLiteral("jana");
+    options.key = QStringLiteral("k3y");
+    TestAgent t(options);
+    store::ActivityRow row{QStringLiteral("a"),
+                           QStringLiteral("b"),
+                           1,
+                           2,
+                           QStringLiteral("x - y"),
+                           QStringLiteral("x"),
+                           QStringLiteral("ACME"),
+                           QStringLiteral("jana"),
+                           QStringLiteral("k3y")};
+    store::sql_insert_activity(*t.db, row);
+    store::sql_insert_activity(*t.db, row);
+    {
+        store::Query first = store::sql_select_next_unsent(*t.db);
+        store::sql_mark_sent(*t.db, QStringLiteral("sent"), first.fieldAsText(6));
+    }
+    t.state().kodf = QStringLiteral("ACME");
+    ui::FrameMonStatus1SpeedButton1Click(*t.agent);
+    EXPECT_TRUE(t.state().kodf.isEmpty());
+    EXPECT_TRUE(t.screen().TerminateRequested);
+    store::Query credentials = store::sql_select_credentials(*t.db);
+    EXPECT_TRUE(credentials.fieldAsText(1).isEmpty());
+    EXPECT_TRUE(credentials.fieldAsText(3).isEmpty());
+    store::Query next = store::sql_select_next_unsent(*t.db);
+    EXPECT_FALSE(next.eof()) << "the unsent row stays";
+    EXPECT_EQ(next.fieldAsText(5), QStringLiteral("ACME|jana|k3y"));
+}
+
+TEST(Diagnostics, OnlyF6CtrlAndAltHeldTogetherSwitchTheModeOn) {
+    TestAgent t;
+    struct Keys {
+        bool f6, control, alt, on;
+    };
+    for (const Keys& k : {Keys{true, false, false, false}, Keys{true, true, false, false},
+                          Keys{false, true, true, false}, Keys{true, true, true, true}}) {
+        t.state().debugMode = false;
+        t.desktop.f6 = k.f6;
+        t.desktop.control = k.control;
+        t.desktop.alt = k.alt;
+        ui::FrameMonStatus1CustomtextMemo1KeyDown(*t.agent);
+        EXPECT_EQ(t.state().debugMode, k.on);
+        EXPECT_EQ(t.screen().ButtonDebugVisible, k.on);
+    }
+}
+
+TEST(Diagnostics, TheDumpHas63LinesAndNoKey) {
+    TestAgent t;
+    t.state().kodf = QStringLiteral("ACME");
+    t.state().login = QStringLiteral("jana");
+    t.state().orvexkey = QStringLiteral("very-secret-key");
+    t.state().inactive = true;
+    t.FocusCheckTimer.isEnabled = true;
+    ui::FrameMonStatus1ButtonInfoClick(*t.agent);
+    ASSERT_EQ(t.dialogs.clipboard.size(), 1);
+    const QString dump = t.dialogs.clipboard.front();
+    EXPECT_TRUE(dump.endsWith(QStringLiteral(".\r\n")));
+    const QStringList lines = dump.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 64); // 63 lines and the empty text after the last break
+    EXPECT_EQ(lines[0], QStringLiteral("DEBUG INFO"));
+    EXPECT_EQ(lines[2], QStringLiteral("kodf: ACME"));
+    EXPECT_EQ(lines[7], QStringLiteral("inactive: -1"));
+    EXPECT_EQ(lines[12], QStringLiteral("focustimer: 1"));
+    EXPECT_EQ(lines[13], QStringLiteral("mastertimer: 0"));
+    EXPECT_EQ(lines[41], QStringLiteral("actual_focussed_app_start: 30 Dec 1899"));
+    EXPECT_FALSE(dump.contains(QStringLiteral("very-secret-key")));
+}
+
+TEST(Diagnostics, DebugOpensTheWindowWithBothGrids) {
+    TestAgent t;
+    ui::FrameMonStatus1ButtonDebugClick(*t.agent);
+    EXPECT_TRUE(t.screen().DebugFormVisible);
+    EXPECT_FALSE(t.screen().Form480Visible);
+    EXPECT_EQ(t.screen().DBGridSettings.rows.size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages.isEmpty());
+
+    TestAgent broken;
+    QFile::remove(broken.dataFilePath());
+    ui::FrameMonStatus1ButtonDebugClick(*broken.agent);
+    EXPECT_EQ(broken.dialogs.messages,
+              QStringList{QStringLiteral("Error while loading settings and activities.")});
+    EXPECT_TRUE(broken.screen().DebugFormVisible);
+}
