@@ -1,0 +1,24 @@
+#include "store/Grids.h"
+
+#include "store/Statements.h"
+
+namespace orvex::store {
+namespace {
+
+void show(app::GridModel& grid, GridData data) {
+    grid.columns = std::move(data.columns);
+    grid.rows = std::move(data.rows);
+    ++grid.generation;
+}
+
+} // namespace
+
+void RefreshSettingsGrid(app::Agent& agent) {
+    show(agent.screen.DBGridSettings, sql_grid_settings(agent.db));
+}
+
+void RefreshActivitiesGrid(app::Agent& agent) {
+    show(agent.screen.DBGridActivities, sql_grid_activities(agent.db));
+}
+
+} // namespace orvex::store
