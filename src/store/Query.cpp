@@ -152,12 +152,16 @@ QString Query::fieldAsText(int position) const {
     const AtRest form = static_cast<std::size_t>(position) < columnsAtRest_.size()
                             ? columnsAtRest_[static_cast<std::size_t>(position)]
                             : AtRest::Plain;
+    if (plain.isEmpty())
+        return plain;
     switch (form) {
     case AtRest::Plain:
         return plain;
     case AtRest::SealedKey:
         return unsealKey(plain, db_->sealingKey());
     case AtRest::SealedCredentialText:
+        if (plain.endsWith(u'|')) // no key stored: nothing to unseal
+            return plain;
         return unsealCredentialText(plain, db_->sealingKey());
     }
     return plain;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace orvex::tools {
 
@@ -120,6 +121,9 @@ void applySetting(NewFile& file, const QList<QPair<QString, QString>>& columns, 
 }
 
 void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& secrets) {
+    // The file is flushed once and moved into place only when it is whole, so the steps need not wait for
+    // the disk.
+    file.script("PRAGMA synchronous=OFF", "preparing the file");
     file.script(supplyFile(QStringLiteral("schema.sql")), "making the tables");
     file.script("BEGIN", "starting the rows");
     file.script(supplyFile(QStringLiteral("rows.sql")), "adding the supplied rows");
@@ -150,6 +154,13 @@ void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& 
     file.script("PRAGMA journal_mode=WAL", "switching to WAL");
 }
 
+// One flush of the finished file before it replaces the old one, instead of one per step of the build.
+void flushToDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw Failure("Cannot write " + text(path) + " to the disk");
+}
+
 void removeWithCompanions(const QString& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
@@ -174,6 +185,7 @@ void buildDataFile(const DataFileOptions& options, platform::SecretStore& secret
             NewFile file(building);
             fill(file, options, secrets);
         }
+        flushToDisk(building);
         removeWithCompanions(options.path);
         std::filesystem::rename(QFile::encodeName(building).toStdString(),
                                 QFile::encodeName(options.path).toStdString());
