@@ -1,0 +1,183 @@
+#include "platform/http/CurlHttpTransport.h"
+
+#include <QFile>
+#include <curl/curl.h>
+#include <string>
+
+namespace orvex::platform::http {
+namespace {
+
+struct ReplySink {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+size_t appendToReply(char* data, size_t size, size_t count, void* userData) {
+    auto* sink = static_cast<ReplySink*>(userData);
+    const size_t bytes = size * count;
+    if (static_cast<long long>(sink->body.size()) + static_cast<long long>(bytes) >
+        CurlHttpTransport::kMaxReplyBytes) {
+        sink->tooLarge = true;
+        return 0; // anything but `bytes` makes libcurl abort the transfer
+    }
+    sink->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TransportError("cannot read the CA file " + path.toStdString() + ": " +
+                             file.errorString().toStdString());
+    return file.readAll();
+}
+
+std::string describe(CURLcode code, const char* detail) {
+    std::string kind;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        kind = "time-out";
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        kind = "server not reachable";
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        kind = "TLS failure";
+        break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        kind = "connection broken";
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        kind = "bad server address";
+        break;
+    default:
+        kind = "transport failure";
+        break;
+    }
+    std::string text = kind + ": " + curl_easy_strerror(code);
+    if (detail != nullptr && detail[0] != '\0')
+        text += std::string(" (") + detail + ")";
+    return text;
+}
+
+} // namespace
+
+struct CurlHttpTransport::Impl {
+    CURL* handle = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    QString systemCaBundle;
+    QString caFileInUse; // the extra CA file whose certificates are set on the handle
+    long connections = 0;
+
+    void setCaCertificates(const QString& caFile) {
+        if (caFile == caFileInUse)
+            return;
+        if (caFile.isEmpty()) {
+            curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, nullptr);
+        } else {
+            // A CA blob replaces the bundle file, so the blob carries the system store and the extra CA.
+            QByteArray pem = systemCaBundle.isEmpty() ? QByteArray() : readFile(systemCaBundle);
+            pem += '\n';
+            pem += readFile(caFile);
+            curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+            if (curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+                throw TransportError("cannot use the CA file " + caFile.toStdString());
+        }
+        caFileInUse = caFile;
+    }
+};
+
+CurlHttpTransport::CurlHttpTransport() : CurlHttpTransport(Options{}) {}
+
+CurlHttpTransport::CurlHttpTransport(Options options) : impl_(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr) {
+        curl_global_cleanup();
+        throw TransportError("cannot create an HTTP client");
+    }
+    impl_->handle = handle;
+    impl_->systemCaBundle = options.systemCaBundle;
+    if (impl_->systemCaBundle.isEmpty()) {
+        char* builtIn = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
+            impl_->systemCaBundle = QString::fromLocal8Bit(builtIn);
+    } else {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, options.systemCaBundle.toLocal8Bit().constData());
+    }
+
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, impl_->errorText);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToReply);
+    // No cookie engine is switched on: none is stored and none is sent.
+}
+
+CurlHttpTransport::~CurlHttpTransport() {
+    curl_easy_cleanup(impl_->handle);
+    curl_global_cleanup();
+}
+
+long CurlHttpTransport::connectionsOpened() const {
+    return impl_->connections;
+}
+
+HttpReply CurlHttpTransport::post(const HttpRequest& request) {
+    CURL* handle = impl_->handle;
+    impl_->errorText[0] = '\0';
+    impl_->setCaCertificates(request.caFile);
+
+    const long connectMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : kFallbackTimeoutMs;
+    const long readMs = request.readTimeoutMs > 0 ? request.readTimeoutMs : kFallbackTimeoutMs;
+
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).constData());
+
+    ReplySink sink;
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.constData());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, connectMs + readMs);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+
+    const CURLcode code = curl_easy_perform(handle);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+    curl_slist_free_all(headers);
+    long opened = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
+        impl_->connections += opened;
+
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        throw TransportError("reply larger than 1 MiB");
+    if (code != CURLE_OK)
+        throw TransportError(describe(code, impl_->errorText));
+
+    HttpReply reply;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    reply.body = std::move(sink.body);
+    return reply;
+}
+
+} // namespace orvex::platform::http

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/HttpTransport.h"
+
+#include <QString>
+#include <memory>
+
+namespace orvex::platform::http {
+
+// HttpTransport on one libcurl easy handle, kept for the life of the agent so that the TLS connection
+// to the server is reused between requests. Every request is a synchronous HTTPS POST: TLS 1.2 or
+// newer, peer and host verified against the system CA store plus the request's optional CA file, no
+// cookies, no redirects followed, the whole exchange bounded by the connect plus the read time-out, a
+// reply body of at most kMaxReplyBytes.
+class CurlHttpTransport final : public HttpTransport {
+public:
+    static constexpr long long kMaxReplyBytes = 1024 * 1024;
+    // Used instead of a time-out of 0 or less, which would otherwise mean "wait forever".
+    static constexpr int kFallbackTimeoutMs = 10000;
+
+    struct Options {
+        // The system's CA bundle (PEM). Empty: libcurl's built-in default.
+        QString systemCaBundle;
+    };
+
+    CurlHttpTransport();
+    explicit CurlHttpTransport(Options options);
+    ~CurlHttpTransport() override;
+    CurlHttpTransport(const CurlHttpTransport&) = delete;
+    CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
+
+    // Throws TransportError for a transport failure, a time-out, a TLS failure, an unreadable CA file
+    // or a reply body larger than kMaxReplyBytes.
+    HttpReply post(const HttpRequest& request) override;
+
+    // Connections opened since creation (a reused connection opens none): for measurements.
+    long connectionsOpened() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orvex::platform::http

@@ -1,0 +1,33 @@
+#include "sync/Envelope.h"
+
+#include "sync/FieldEncoding.h"
+
+namespace orvex::sync {
+
+RequestFields SetRequestFields(const QString& c, const QString& a, const QString& p) {
+    return RequestFields{encodeField(c), encodeField(a), encodeField(p)};
+}
+
+QString credentialText(const app::MonitorState& state) {
+    return state.kodf + QLatin1Char('|') + state.login + QLatin1Char('|') + state.orvexkey;
+}
+
+platform::HttpRequest buildRequest(const app::MonitorState& state, const RequestFields& fields) {
+    QString base = state.server_url;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    platform::HttpRequest request;
+    request.url = (base + kEndpointPath).toUtf8();
+    request.headers = {
+        {"Accept", kAcceptHeader},
+        {"Accept-Charset", kAcceptCharsetHeader},
+        {"Content-Type", kContentTypeHeader},
+    };
+    request.body = formBody(fields.c, fields.a, fields.p);
+    request.connectTimeoutMs = state.RestTimeoutMs;
+    request.readTimeoutMs = state.RestTimeoutMs;
+    request.caFile = state.ca_file;
+    return request;
+}
+
+} // namespace orvex::sync
