@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app/Now.h"
+#include "store/Query.h"
+#include "store/Statements.h"
+#include "support/TestAgent.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace orvex::sync::testing {
+
+using orvex::testing::ManualTimer;
+using orvex::testing::TestAgent;
+
+inline const QString kBefore = QStringLiteral("(notice before)");
+
+// A JSON reply with the result code, min_version_allowed 100 and, unless `withSettings` is false, a
+// full set of settings; `changes` replace or add fields ("-name" removes one).
+inline QByteArray replyBody(const QJsonValue& code, const QJsonObject& changes = {},
+                            bool withSettings = true) {
+    QJsonObject reply{{"response", code}, {"min_version_allowed", 100}};
+    if (withSettings) {
+        const QJsonObject settings{
+            {"focus_interval", 2},     {"change_act_after", 4},    {"min_act_length", 6},
+            {"inactivity_after", 120}, {"dwnl_set_interval", 900}, {"send_act_interval", 45},
+            {"wait_after_error", 20},  {"rest_timeout", 7},        {"prac_cas_od", "8:30"},
+            {"prac_cas_do", "17:45"},  {"cut_after_praccas", 1}};
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            reply.insert(it.key(), it.value());
+    }
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.key().startsWith(QLatin1Char('-')))
+            reply.remove(it.key().mid(1));
+        else
+            reply.insert(it.key(), it.value());
+    }
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+// An agent over fakes and a fresh data file, signed in as DEMO/demo, with the translated texts of the
+// server line set to their own names, the clock at 2026-12-13 10:00:00 and the retry timer wired.
+class SyncFixture : public ::testing::Test {
+protected:
+    SyncFixture() {
+        app::MonitorState& s = t.state();
+        s.kodf = QStringLiteral("DEMO");
+        s.login = QStringLiteral("demo");
+        s.orvexkey = QStringLiteral("demo-key");
+        s.server_url = QStringLiteral("https://127.0.0.1:8443");
+        s.thisAppVersion = 106;
+        s.min_version_allowed = 9999;
+        s.focus_interval = 1;
+        s.change_act_after = 3;
+        s.min_act_length = 10;
+        s.inactivity_after = 300;
+        s.dwnl_set_interval = 600;
+        s.send_act_interval = 60;
+        s.wait_after_error = 30;
+        s.rest_timeout = 5;
+        s.prac_cas_od = 28800;
+        s.prac_cas_do = 61200;
+        s.user_jazyk = QStringLiteral("English");
+        s.sendingChannelIsFree = true;
+        s.SplashPhase = 3;
+        s.dalsiFrame = app::words::FrameMonStatus;
+        for (auto [text, name] : {std::pair{&s.preklad_g2_ok2, "ok2"},
+                                  {&s.preklad_g2_ok3, "ok3"},
+                                  {&s.preklad_g2_ok4, "ok4"},
+                                  {&s.preklad_memoL2_ok, "memo-ok"},
+                                  {&s.preklad_memoL2_problem, "memo-problem"},
+                                  {&s.preklad_please_update, "please-update"}})
+            *text = QString::fromLatin1(name);
+        QString* nok[] = {&s.preklad_g2_nok1, &s.preklad_g2_nok2,  &s.preklad_g2_nok3,  &s.preklad_g2_nok4,
+                          &s.preklad_g2_nok5, &s.preklad_g2_nok6,  &s.preklad_g2_nok7,  &s.preklad_g2_nok8,
+                          &s.preklad_g2_nok9, &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
+        for (int i = 0; i < 12; ++i)
+            *nok[i] = QStringLiteral("nok%1").arg(i + 1);
+        t.screen().LabelOznam = kBefore;
+        t.agent->timers.ConRetryTimer = &retryTimer;
+        setClock(10, 0, 0);
+    }
+
+    app::Agent& agent() { return *t.agent; }
+    app::MonitorState& state() { return t.state(); }
+
+    // Sets the wall clock on 2026-12-13 and the master tick's second of the day with it.
+    void setClock(int hour, int minute, int second, int day = 13) {
+        t.clock.set(2026, 12, day, hour, minute, second);
+        state().secNow = app::SecondOfDayNow(agent());
+    }
+
+    void addActivity(const QString& caption, const QString& kodf = QStringLiteral("DEMO"),
+                     const QString& login = QStringLiteral("demo"),
+                     const QString& key = QStringLiteral("demo-key")) {
+        store::ActivityRow row;
+        row.start = QStringLiteral("13 Dec 2026 09:00:00");
+        row.stop = QStringLiteral("13 Dec 2026 09:01:00");
+        row.unix_start = 1797152400 + rows_ * 60;
+        row.unix_stop = row.unix_start + 60;
+        row.nazov = caption;
+        row.app_name = QStringLiteral("firefox");
+        row.kodf = kodf;
+        row.login = login;
+        row.orvexkey = key;
+        store::sql_insert_activity(*t.db, row);
+        ++rows_;
+    }
+
+    // `sent` of every row, in recording order.
+    QStringList sentColumn() {
+        QStringList sent;
+        store::Query query(*t.db, "SELECT sent FROM activities ORDER BY porc");
+        query.open();
+        for (; !query.eof(); query.next())
+            sent << query.fieldAsText(0);
+        return sent;
+    }
+
+    void execSql(const char* sql) {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(t.db->connection(), sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    }
+
+    TestAgent t;
+    ManualTimer retryTimer;
+    int rows_ = 0;
+};
+
+} // namespace orvex::sync::testing
