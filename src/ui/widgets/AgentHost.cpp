@@ -94,6 +94,18 @@ void AgentHost::report(const QString& message) {
 
 void AgentHost::render() {
     app::ScreenModel& screen = agent_.screen;
+    if (screen.TerminateRequested) {
+        // The program ends: its windows go at once, whatever the handler left in the model.
+        main_.hide();
+        debug_.hide();
+        message_.hide();
+        tray_.icon.hide();
+        if (!quitting_) {
+            quitting_ = true;
+            QCoreApplication::exit(0);
+        }
+        return;
+    }
     if (!tray_.hostAvailable() && !screen.Form480Visible && !screen.DebugFormVisible) {
         // Without a notification area the window is the only way back: it stays, minimised.
         screen.Form480Visible = true;
@@ -103,10 +115,6 @@ void AgentHost::render() {
     debug_.render(screen);
     message_.render(screen);
     tray_.render(screen);
-    if (screen.TerminateRequested && !quitting_) {
-        quitting_ = true;
-        QCoreApplication::exit(0);
-    }
 }
 
 } // namespace orvex::ui::widgets

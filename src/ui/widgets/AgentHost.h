@@ -10,12 +10,13 @@
 
 namespace orvex::ui::widgets {
 
-// The handlers the four timers run.
+// The handlers the timers run.
 struct TimerHandlers {
     app::Handler TimerSplashTimer = nullptr;
     app::Handler FocusCheckTimerTimer = nullptr;
     app::Handler SekundovyTimerTimer = nullptr;
     app::Handler GulickovyTimerTimer = nullptr;
+    app::Handler ConRetryTimerTimer = nullptr;
 };
 
 // Connects the windows to the agent: user events and timer ticks run handlers, whatever a handler

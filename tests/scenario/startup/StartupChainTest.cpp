@@ -136,8 +136,9 @@ TEST_P(StartupFailure, StopsWithTheStepsTextAndTheBarAtItsLimit) {
     EXPECT_TRUE(t.screen().FrameSplash1Visible);
     EXPECT_TRUE(t.state().Problemos);
     EXPECT_FALSE(t.SekundovyTimer.isEnabled);
-    if (c.removeFile)
+    if (c.removeFile) {
         EXPECT_FALSE(QFile::exists(t.dataFilePath())) << "the agent never creates its database";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Problem with loading login data"},
                       FailureCase{"ServerNotWired", nullptr, false, false, 281,
                                   "Problem while connecting to server"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 TEST(StartupChain, ALanguageFailureStillEndsOnAPanel) {
     TestAgent t(signedIn());

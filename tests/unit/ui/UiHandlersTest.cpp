@@ -1,3 +1,4 @@
+#include "app/Checked.h"
 #include "store/Statements.h"
 #include "support/TestAgent.h"
 #include "ui/Diagnostics.h"
