@@ -121,7 +121,8 @@ Query sql_select_languages(Database& db) {
 }
 
 Query sql_select_dictionary(Database& db, const QString& language) {
-    Query query(db, "SELECT * FROM dictionary WHERE jazyk = ?1");
+    // Language names compare without regard to letter case, as the selector matches them.
+    Query query(db, "SELECT * FROM dictionary WHERE jazyk = ?1 COLLATE NOCASE");
     query.bind(1, language);
     return opened(std::move(query));
 }
