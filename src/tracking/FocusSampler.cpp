@@ -1,0 +1,73 @@
+#include "tracking/FocusSampler.h"
+
+#include "app/Checked.h"
+#include "app/Now.h"
+#include "tracking/ActiveCaption.h"
+#include "tracking/ClockSetBack.h"
+#include "tracking/DebugLabels.h"
+
+namespace orvex::tracking {
+namespace {
+
+using app::toInt32;
+using app::timebase::unixSeconds;
+
+void focusStage(app::MonitorState& s, const app::TCapturedProgram& captured, app::TDateTime now) {
+    if (s.actual_focussed_app.isEmpty()) {
+        s.actual_focussed_app = captured;
+        s.actual_focussed_app_start = now;
+    } else if (s.actual_focussed_app.Caption != captured.Caption) {
+        s.last_focussed_app = s.actual_focussed_app;
+        s.actual_focussed_app = captured;
+        s.actual_focussed_app_count = 0;
+        s.actual_focussed_app_start = now;
+        s.prepared_activity_stop = now;
+        s.prepared_activity_length =
+            toInt32(unixSeconds(s.prepared_activity_stop) - unixSeconds(s.prepared_activity_start));
+    }
+}
+
+// The prepared activity is finished: into the buffer with it (merged when the buffer still holds one),
+// and the captured program becomes the activity being timed, from the moment the focus left.
+void handOver(app::MonitorState& s, const app::TCapturedProgram& captured) {
+    s.buffered_activity = s.prepared_activity;
+    if (s.buffered_activity_length == 0)
+        s.buffered_activity_start = s.prepared_activity_start;
+    s.buffered_activity_stop = s.prepared_activity_stop;
+    s.buffered_activity_length =
+        toInt32(std::int64_t(s.buffered_activity_length) + unixSeconds(s.prepared_activity_stop) -
+                unixSeconds(s.prepared_activity_start));
+    s.prepared_activity = captured;
+    s.prepared_activity_start = s.prepared_activity_stop;
+    s.prepared_activity_stop = 0.0;
+    s.prepared_activity_length = 0;
+}
+
+void activityStage(app::MonitorState& s, const app::TCapturedProgram& captured, app::TDateTime now) {
+    if (s.prepared_activity.isEmpty()) {
+        s.prepared_activity = captured;
+        s.prepared_activity_start = now;
+        s.prepared_activity_length = 0;
+    } else if (s.prepared_activity.Caption != captured.Caption &&
+               s.actual_focussed_app_count > s.change_act_after) {
+        handOver(s, captured);
+    }
+}
+
+} // namespace
+
+void FocusCheckTimerTimer(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    const app::TDateTime now = app::Now(agent);
+    // After the clock was set back the records keep what they held until the master tick has recorded
+    // it; stamps from before and after the change never meet in one length.
+    if (ClockStandsBeforeRecords(s, now))
+        return;
+    const app::TCapturedProgram captured = ActiveCaption(agent);
+    focusStage(s, captured, now);
+    activityStage(s, captured, now);
+    if (s.debugMode)
+        ShowRecordLabels(agent);
+}
+
+} // namespace orvex::tracking
