@@ -1,0 +1,57 @@
+#include "tracking/ActivityRecorder.h"
+
+#include "app/TimeBase.h"
+#include "store/Grids.h"
+#include "store/Statements.h"
+#include "tracking/FailedWriteMessage.h"
+
+namespace orvex::tracking {
+namespace {
+
+store::ActivityRow rowOf(const app::UnstoredActivity& activity) {
+    using namespace app::timebase;
+    return store::ActivityRow{dateTimeText(activity.start),
+                              dateTimeText(activity.stop),
+                              unixSeconds(activity.start),
+                              activity.unix_stop,
+                              activity.activity.Caption,
+                              activity.activity.Name,
+                              activity.kodf,
+                              activity.login,
+                              activity.orvexkey};
+}
+
+// Writes the waiting activities oldest first and stops at the first the database refuses. False when
+// one is still waiting.
+bool writeUnstoredActivities(app::Agent& agent) {
+    std::vector<app::UnstoredActivity>& waiting = agent.state.unstored_activities;
+    while (!waiting.empty()) {
+        try {
+            store::sql_insert_activity(agent.db, rowOf(waiting.front()));
+        } catch (...) {
+            return false;
+        }
+        waiting.erase(waiting.begin());
+    }
+    return true;
+}
+
+} // namespace
+
+void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop) {
+    app::MonitorState& s = agent.state;
+    s.unstored_activities.push_back(app::UnstoredActivity{s.buffered_activity, s.buffered_activity_start,
+                                                          stop, unixStop, s.kodf, s.login, s.orvexkey});
+    bool failed = !writeUnstoredActivities(agent);
+    if (!failed && s.debugMode) {
+        try {
+            store::RefreshActivitiesGrid(agent);
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (failed)
+        ShowFailedWriteMessage(agent);
+}
+
+} // namespace orvex::tracking
