@@ -1,0 +1,153 @@
+#include "tracking/MasterTick.h"
+
+#include "app/Checked.h"
+#include "app/Now.h"
+#include "app/StatusPanel.h"
+#include "tracking/ClockSetBack.h"
+#include "tracking/DebugLabels.h"
+#include "tracking/Flushes.h"
+#include "tracking/InputActivity.h"
+#include "tracking/MonitoringDisplays.h"
+#include "tracking/WorkingHours.h"
+
+namespace orvex::tracking {
+namespace {
+
+using app::checkedAdd;
+
+// What one tick reads of the clock, once.
+struct TickTime {
+    app::TDateTime now;
+    std::int64_t unix;
+    std::int32_t secondOfDay;
+};
+
+void pausedBranch(app::Agent& agent, const TickTime& t) {
+    app::MonitorState& s = agent.state;
+    if (s.just_paused) {
+        // A pause chosen during a pause keeps the panel saved before the first one.
+        if (agent.screen.Gulicka != app::clBlue)
+            app::EnterPausedDisplay(agent);
+        s.just_paused = false;
+    } else if (t.unix == s.paused_until && agent.screen.Resume1.Enabled) {
+        app::run(agent, agent.handlers.Resume1Click);
+    }
+}
+
+// The previous monitoring tick lies more than the request time-out plus 3 seconds back, or the clock
+// was set back behind it: the time between is not counted.
+void stallCheck(app::Agent& agent, const TickTime& t) {
+    app::MonitorState& s = agent.state;
+    const bool gap = checkedAdd(checkedAdd(s.last_counted_time, s.rest_timeout), 3) < t.unix;
+    if (!gap && !ClockStandsBeforeRecords(s, t.now))
+        return;
+    StallFlush(agent);
+    ResetRecordLabels(agent);
+    s.NextSendActTime = t.secondOfDay;
+    s.NextGetSettingsTime = 10;
+    s.sendingChannelIsFree = true;
+}
+
+void applyWorkingHours(app::MonitorState& s) {
+    if (InsideWorkingHours(s.prac_cas_od, s.prac_cas_do, s.secNow)) {
+        if (!s.workhours)
+            s.offhours_just_ended = true;
+        s.workhours = true;
+    } else {
+        if (s.workhours) {
+            s.workhours_just_ended = true;
+            if (s.cut_after_praccas == 0)
+                s.wait_for_lastact = true;
+        }
+        s.workhours = false;
+    }
+}
+
+void insideWorkingHours(app::Agent& agent, const TickTime& t) {
+    app::MonitorState& s = agent.state;
+    platform::Timer& sampler = agent.timers.FocusCheckTimer;
+    if (!s.inactive && s.inactivityCount > s.inactivity_after) {
+        s.inactive = true;
+        sampler.setEnabled(false);
+        IdleFlush(agent, t.unix);
+        EnterInactiveDisplay(agent);
+    } else if ((s.inactive && s.inactivityCount == 0) || s.offhours_just_ended) {
+        s.inactive = false;
+        sampler.setEnabled(true);
+        EnterWorkingDisplay(agent);
+        if (s.offhours_just_ended) {
+            s.offhours_just_ended = false;
+            s.DefaultIconPath = s.RedDot ? app::kIconColorRedDot : app::kIconColor;
+            app::SetTrayIconFile(agent, s.DefaultIconPath);
+        }
+    }
+    if (sampler.enabled()) {
+        s.actual_focussed_app_count = checkedAdd(s.actual_focussed_app_count, 1);
+        s.actual_focussed_app_stop = t.now;
+        RoutineFlush(agent);
+    }
+}
+
+void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
+    app::MonitorState& s = agent.state;
+    if (s.status.isEmpty()) {
+        EnterOffHoursDisplay(agent);
+    } else if (s.wait_for_lastact && !s.inactive) {
+        // The activity in progress may finish: the wait ends on the tick after a hand-over, when the
+        // new focus has been counted change_act_after + 1 times.
+        if (s.prepared_activity_length == 0 &&
+            s.actual_focussed_app_count == checkedAdd(s.change_act_after, 1)) {
+            s.workhours_just_ended = true;
+            s.wait_for_lastact = false;
+        }
+        s.actual_focussed_app_count = checkedAdd(s.actual_focussed_app_count, 1);
+        s.actual_focussed_app_stop = t.now;
+    } else if (s.workhours_just_ended) {
+        agent.timers.FocusCheckTimer.setEnabled(false);
+        s.workhours_just_ended = false;
+        s.wait_for_lastact = false;
+        EndOfDayFlush(agent, t.now);
+        EnterOffHoursDisplay(agent);
+        s.DefaultIconPath = s.RedDot ? app::kIconGreyRedDot : app::kIconGrey;
+        app::SetTrayIconFile(agent, s.DefaultIconPath);
+    }
+}
+
+// At most one request a tick; a due settings download goes before a due upload.
+void startDueRequest(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    if (s.NextGetSettingsTime <= s.secNow && s.sendingChannelIsFree)
+        app::run(agent, agent.handlers.ButtonGetSettingsClick);
+    else if (s.NextSendActTime <= s.secNow && s.sendingChannelIsFree)
+        app::run(agent, agent.handlers.ButtonSendActClick);
+}
+
+void monitoringBranch(app::Agent& agent, const TickTime& t) {
+    app::MonitorState& s = agent.state;
+    stallCheck(agent, t);
+    s.secNow = t.secondOfDay;
+    applyWorkingHours(s);
+    if (s.status != app::words::out_of_workhours)
+        SampleInput(agent);
+    if (s.workhours)
+        insideWorkingHours(agent, t);
+    else
+        outsideWorkingHours(agent, t);
+    s.last_counted_time = app::toInt32(t.unix);
+    startDueRequest(agent);
+    if (agent.screen.LabelOznam.isEmpty())
+        agent.screen.LabelOznam = s.preklad_g2_ok1;
+}
+
+} // namespace
+
+void SekundovyTimerTimer(app::Agent& agent) {
+    const app::TDateTime now = app::Now(agent);
+    const TickTime t{now, app::timebase::unixSeconds(now), app::timebase::secondOfDay(now)};
+    if (agent.state.paused_until >= t.unix)
+        pausedBranch(agent, t);
+    else
+        monitoringBranch(agent, t);
+}
+
+} // namespace orvex::tracking

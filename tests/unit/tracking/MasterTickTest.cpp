@@ -1,0 +1,246 @@
+#include "tracking/MasterTick.h"
+
+#include "MonitoringAgent.h"
+#include "app/Checked.h"
+#include "app/StatusPanel.h"
+#include "tracking/WorkingHours.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::testing {
+namespace {
+
+TEST(WorkingHours, StrictlyBetweenStartAndEnd) {
+    struct Case {
+        const char *from, *to, *now;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{"08:00:00", "17:00:00", "08:00:01", true}, Case{"08:00:00", "17:00:00", "16:59:59", true},
+          Case{"08:00:00", "17:00:00", "08:00:00", false}, Case{"08:00:00", "17:00:00", "17:00:00", false},
+          Case{"08:00:00", "08:00:00", "08:00:00", false}, Case{"22:00:00", "06:00:00", "23:00:00", false},
+          Case{"22:00:00", "06:00:00", "01:00:00", false}})
+        EXPECT_EQ(tracking::InsideWorkingHours(secondOfDay(c.from), secondOfDay(c.to), secondOfDay(c.now)),
+                  c.inside)
+            << c.from << "-" << c.to << " at " << c.now;
+}
+
+int downloads = 0;
+int uploads = 0;
+
+// Stand-ins for the two server operations: each takes the channel for its run and moves its due time.
+void fakeDownload(app::Agent& agent) {
+    ++downloads;
+    agent.state.NextGetSettingsTime = 86399;
+}
+void fakeUpload(app::Agent& agent) {
+    ++uploads;
+    agent.state.NextSendActTime = 86399;
+}
+
+class MasterTick : public ::testing::Test {
+protected:
+    MasterTick() {
+        downloads = uploads = 0;
+        t.agent->handlers.ButtonGetSettingsClick = fakeDownload;
+        t.agent->handlers.ButtonSendActClick = fakeUpload;
+    }
+    // A tick at a wall-clock moment on the test day.
+    void tickAt(const QString& time) {
+        t.clock.ms = wallMs(time);
+        tracking::SekundovyTimerTimer(*t.agent);
+    }
+    void moveMouse() { t.desktop.pointer.X += 1; }
+
+    MonitoringAgent t;
+};
+
+TEST_F(MasterTick, FirstTickInsideWorkingHoursStartsMonitoringWithTheColourIcon) {
+    for (const bool redDot : {false, true}) {
+        MonitoringAgent fresh;
+        fresh.state().RedDot = redDot;
+        fresh.clock.ms = wallMs("09:00:00");
+        tracking::SekundovyTimerTimer(*fresh.agent);
+        EXPECT_EQ(fresh.state().status, app::words::run_normal);
+        EXPECT_TRUE(fresh.FocusCheckTimer.enabled());
+        EXPECT_EQ(fresh.screen().Gulicka, app::clLime);
+        EXPECT_EQ(fresh.screen().DL[38], fresh.state().preklad_g1_green);
+        EXPECT_EQ(fresh.screen().CustomtextMemo1.value(0), fresh.state().preklad_memoL1_green);
+        EXPECT_EQ(fresh.dialogs.iconsLoaded, QStringList{redDot ? app::kIconColorRedDot : app::kIconColor});
+        EXPECT_FALSE(fresh.state().offhours_just_ended);
+    }
+}
+
+TEST_F(MasterTick, FirstTickOutsideWorkingHoursLeavesTheTrayIcon) {
+    tickAt("07:00:00");
+    EXPECT_EQ(t.state().status, app::words::out_of_workhours);
+    EXPECT_FALSE(t.FocusCheckTimer.enabled());
+    EXPECT_EQ(t.screen().Gulicka, app::clSilver);
+    EXPECT_EQ(t.screen().DL[38], t.state().preklad_g1_silver);
+    EXPECT_EQ(t.screen().DL[36], QString());
+    EXPECT_EQ(t.screen().DL[19], QStringLiteral("0"));
+    EXPECT_TRUE(t.dialogs.iconsLoaded.isEmpty());
+}
+
+TEST_F(MasterTick, TheUserBecomesInactiveAtTheFirstCountAboveInactivityAfter) {
+    tickAt("09:00:00");
+    t.state().inactivityCount = 299;
+    tickAt("09:00:01");
+    EXPECT_EQ(t.state().inactivityCount, 300);
+    EXPECT_EQ(t.state().status, app::words::run_normal);
+    tickAt("09:00:02");
+    EXPECT_EQ(t.state().inactivityCount, 301);
+    EXPECT_EQ(t.state().status, app::words::run_inactive);
+    EXPECT_TRUE(t.state().inactive);
+    EXPECT_FALSE(t.FocusCheckTimer.enabled());
+    EXPECT_EQ(t.screen().Gulicka, app::clOrange);
+    EXPECT_EQ(t.screen().DL[38], t.state().preklad_g1_orange);
+}
+
+TEST_F(MasterTick, TheTickThatMakesTheUserInactiveCountsNoSecondAndTheOneThatEndsItDoes) {
+    t.state().inactivity_after = 2;
+    tickAt("09:00:00"); // idle 1, counted
+    tickAt("09:00:01"); // idle 2, counted
+    EXPECT_EQ(t.state().actual_focussed_app_count, 2);
+    tickAt("09:00:02"); // idle 3: inactive
+    EXPECT_EQ(t.state().status, app::words::run_inactive);
+    EXPECT_EQ(t.state().actual_focussed_app_count, 2);
+    tickAt("09:00:03");
+    EXPECT_EQ(t.state().actual_focussed_app_count, 2);
+    moveMouse();
+    tickAt("09:00:04"); // input: active again, in the same tick, and counted
+    EXPECT_EQ(t.state().inactivityCount, 0);
+    EXPECT_EQ(t.state().status, app::words::run_normal);
+    EXPECT_EQ(t.state().actual_focussed_app_count, 3);
+    EXPECT_TRUE(t.dialogs.iconsLoaded.size() == 1) << "the return from inactivity leaves the tray icon";
+}
+
+TEST_F(MasterTick, AfterTheMainWindowIsActivatedAgainTheInactiveDisplayStaysUntilIdleAndInputFollow) {
+    t.state().inactivity_after = 2;
+    for (const char* time : {"09:00:00", "09:00:01", "09:00:02"})
+        tickAt(time);
+    ASSERT_EQ(t.state().status, app::words::run_inactive);
+    app::FormActivate(*t.agent);
+    moveMouse();
+    tickAt("09:00:03");
+    EXPECT_EQ(t.state().status, app::words::run_inactive);
+    EXPECT_FALSE(t.FocusCheckTimer.enabled());
+    for (const char* time : {"09:00:04", "09:00:05", "09:00:06"})
+        tickAt(time);
+    EXPECT_TRUE(t.state().inactive);
+    moveMouse();
+    tickAt("09:00:07");
+    EXPECT_EQ(t.state().status, app::words::run_normal);
+    EXPECT_TRUE(t.FocusCheckTimer.enabled());
+}
+
+TEST_F(MasterTick, ATimedPauseEndsOnTheTickThatReachesItsEnd) {
+    tickAt("09:00:00");
+    t.clock.ms = wallMs("09:00:00.500");
+    ui::TimedPauseClick(*t.agent, 0); // five minutes: until 09:05:00
+    ASSERT_EQ(t.state().paused_until, unixAt("09:05:00"));
+    tickAt("09:00:01");
+    EXPECT_EQ(t.screen().Gulicka, app::clBlue);
+    EXPECT_EQ(t.screen().LabelStatus, t.state().preklad_g1_blue);
+    EXPECT_EQ(t.dialogs.iconsLoaded.back(), app::kIconColorBlueDot);
+    EXPECT_FALSE(t.screen().CustomtextMemo1Visible);
+    const std::int32_t lastCounted = t.state().last_counted_time;
+    tickAt("09:04:59");
+    EXPECT_EQ(t.state().paused_until, unixAt("09:05:00"));
+    EXPECT_EQ(t.state().last_counted_time, lastCounted);
+    tickAt("09:05:00");
+    EXPECT_EQ(t.state().paused_until, 0);
+    EXPECT_EQ(t.screen().Gulicka, app::clLime);
+    EXPECT_EQ(t.screen().LabelStatus, t.state().preklad_g1_green);
+    EXPECT_EQ(t.dialogs.iconsLoaded.back(), app::kIconColor);
+    EXPECT_FALSE(t.screen().Resume1.Enabled);
+}
+
+TEST_F(MasterTick, APauseWhoseEndSecondWasSkippedGoesOnShowingPausedWhileMonitoring) {
+    tickAt("09:00:00");
+    t.clock.ms = wallMs("09:00:00.500");
+    ui::TimedPauseClick(*t.agent, 0);
+    tickAt("09:00:01");
+    tickAt("09:05:01"); // no tick at 09:05:00
+    EXPECT_EQ(t.state().paused_until, unixAt("09:05:00"));
+    EXPECT_EQ(t.screen().Gulicka, app::clBlue);
+    EXPECT_TRUE(t.screen().Resume1.Enabled);
+    EXPECT_EQ(t.state().last_counted_time, unixAt("09:05:01")) << "the monitoring branch ran";
+}
+
+TEST_F(MasterTick, APauseChosenDuringAPauseKeepsThePanelSavedBeforeTheFirst) {
+    tickAt("09:00:00");
+    ui::Pause2Click(*t.agent);
+    tickAt("09:00:01");
+    ui::TimedPauseClick(*t.agent, 3);
+    tickAt("09:00:02");
+    EXPECT_FALSE(t.state().just_paused);
+    EXPECT_EQ(t.state().PausedBuffer_Gulicka, app::clLime);
+    EXPECT_EQ(t.state().PausedBuffer_LabelStatus, t.state().preklad_g1_green);
+}
+
+TEST_F(MasterTick, ANoticeIsFilledInWhenEmptyButNeverWhilePaused) {
+    tickAt("09:00:00");
+    EXPECT_EQ(t.screen().LabelOznam, t.state().preklad_g2_ok1);
+    t.state().paused_until = app::kPausedUntilResumed;
+    t.screen().LabelOznam.clear();
+    tickAt("09:00:01");
+    EXPECT_TRUE(t.screen().LabelOznam.isEmpty());
+}
+
+TEST_F(MasterTick, ASettingsDownloadDueWithAnUploadGoesFirstAndTheUploadFollows) {
+    tickAt("09:00:00");
+    t.state().NextGetSettingsTime = secondOfDay("09:00:01");
+    t.state().NextSendActTime = secondOfDay("09:00:01");
+    tickAt("09:00:01");
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(uploads, 0);
+    tickAt("09:00:02");
+    EXPECT_EQ(uploads, 1);
+    t.state().NextSendActTime = 0;
+    t.state().sendingChannelIsFree = false; // a request is running
+    tickAt("09:00:03");
+    EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(MasterTick, AfterAStallShortlyAfterMidnightTheDownloadWaitsForTenSeconds) {
+    MonitoringAgent late(QStringLiteral("23:59:00.000"));
+    late.agent->handlers.ButtonGetSettingsClick = fakeDownload;
+    late.agent->handlers.ButtonSendActClick = fakeUpload;
+    late.state().sendingChannelIsFree = false;
+    late.clock.ms = wallMs("+1 00:00:05");
+    tracking::SekundovyTimerTimer(*late.agent); // more than rest_timeout + 3 seconds after creation
+    EXPECT_TRUE(late.state().sendingChannelIsFree);
+    EXPECT_EQ(late.state().NextGetSettingsTime, 10);
+    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(uploads, 1) << "the upload is due from the second of the stall";
+    late.clock.ms = wallMs("+1 00:00:10");
+    tracking::SekundovyTimerTimer(*late.agent);
+    EXPECT_EQ(downloads, 1);
+}
+
+TEST_F(MasterTick, AnOverflowEndsTheTickWhereItHappens) {
+    tickAt("09:00:00");
+    const std::int32_t lastCounted = t.state().last_counted_time;
+    t.state().rest_timeout = 2147483647;
+    EXPECT_THROW(tickAt("09:00:01"), app::OverflowError);
+    EXPECT_EQ(t.state().last_counted_time, lastCounted);
+    EXPECT_EQ(t.state().actual_focussed_app_count, 1);
+}
+
+TEST_F(MasterTick, EndOfWorkingHoursShowsTheGreyIconOfTheServerState) {
+    for (const bool redDot : {false, true}) {
+        MonitoringAgent fresh(QStringLiteral("16:59:58.000"));
+        fresh.clock.ms = wallMs("16:59:59");
+        tracking::SekundovyTimerTimer(*fresh.agent);
+        fresh.state().RedDot = redDot;
+        fresh.clock.ms = wallMs("17:00:00");
+        tracking::SekundovyTimerTimer(*fresh.agent);
+        EXPECT_EQ(fresh.state().status, app::words::out_of_workhours);
+        EXPECT_EQ(fresh.state().DefaultIconPath, redDot ? app::kIconGreyRedDot : app::kIconGrey);
+        EXPECT_EQ(fresh.dialogs.iconsLoaded.back(), fresh.state().DefaultIconPath);
+    }
+}
+
+} // namespace
+} // namespace orvex::testing
