@@ -44,10 +44,11 @@ TrayIcon::TrayIcon() {
     icon.setIcon(designTimeIcon());
     icon.setToolTip(QStringLiteral("Orvex Desktop App"));
     icon.setContextMenu(&TrayPopupMenu1);
-    icon.show();
 }
 
 void TrayIcon::render(const app::ScreenModel& screen) {
+    if (!icon.isVisible())
+        icon.show();
     renderItem(Pause2, screen.Pause2, true);
     const QAction* pause1 = Pause1->menuAction();
     if (pause1->text() != screen.Pause1.Caption)

@@ -26,7 +26,7 @@ TEST_F(PostActionTest, SendsTheEnvelopeAndReadsCodeAndVersion) {
     EXPECT_EQ(t.http.requests[0].body, "c=fHw%3D&a=Y2hlY2tfY29ubmVjdGlvbg%3D%3D&p=");
 }
 
-// `code`: the response variable afterwards; `version`: min_version_allowed afterwards (9999 before).
+// `code`: the response variable afterwards; `version`: min_version_allowed afterwards (99 before).
 struct PostCase {
     const char* name;
     long status;
@@ -60,17 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
         PostCase{"Ok", 200, replyBody("1"), false, "1", 100},
         PostCase{"NotFoundWithAReplyIsRead", 404, replyBody("1"), false, "1", 100},
         PostCase{"RedirectWithAReplyIsRead", 302, replyBody("3"), false, "3", 100},
-        PostCase{"ServerErrorWhateverTheBody", 500, replyBody("1"), true, "", 9999},
-        PostCase{"ServiceUnavailable", 503, "", true, "", 9999}, PostCase{"Empty", 200, "", true, "", 9999},
-        PostCase{"NotJson", 200, "<html></html>", true, "", 9999},
-        PostCase{"Array", 200, "[" + replyBody("1") + "]", true, "", 9999},
+        PostCase{"ServerErrorWhateverTheBody", 500, replyBody("1"), true, "", 99},
+        PostCase{"ServiceUnavailable", 503, "", true, "", 99}, PostCase{"Empty", 200, "", true, "", 99},
+        PostCase{"NotJson", 200, "<html></html>", true, "", 99},
+        PostCase{"Array", 200, "[" + replyBody("1") + "]", true, "", 99},
         PostCase{"ResponseTrue", 200, replyBody(true), false, "true", 100},
         PostCase{"ResponseNull", 200, replyBody(QJsonValue::Null), false, "", 100},
-        PostCase{"ResponseArray", 200, R"({"response":[1],"min_version_allowed":1})", true, "", 9999},
+        PostCase{"ResponseArray", 200, R"({"response":[1],"min_version_allowed":1})", true, "", 99},
         // An error after the code leaves the code read.
-        PostCase{"NoVersion", 200, replyBody("1", {{"-min_version_allowed", 0}}), true, "1", 9999},
+        PostCase{"NoVersion", 200, replyBody("1", {{"-min_version_allowed", 0}}), true, "1", 99},
         PostCase{"VersionTwoToThe31", 200, R"({"response":"1","min_version_allowed":2147483648})", true, "1",
-                 9999},
+                 99},
         PostCase{"VersionAsText", 200, replyBody("1", {{"min_version_allowed", "105"}}), false, "1", 105}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -81,7 +81,7 @@ TEST_F(PostActionTest, ATransportFailureLeavesCodeAndVersion) {
     EXPECT_THROW(PostAction(agent(), QString(), QStringLiteral("getsettings"), {}, code, reply),
                  platform::TransportError);
     EXPECT_EQ(code, QStringLiteral("untouched"));
-    EXPECT_EQ(state().min_version_allowed, 9999);
+    EXPECT_EQ(state().min_version_allowed, 99);
 }
 
 TEST_F(PostActionTest, ApplySettingsReplyStoresAndSavesEverySetting) {

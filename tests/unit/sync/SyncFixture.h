@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace orvex::sync::testing {
 
 using orvex::testing::ManualTimer;
@@ -52,7 +57,7 @@ protected:
         s.orvexkey = QStringLiteral("demo-key");
         s.server_url = QStringLiteral("https://127.0.0.1:8443");
         s.thisAppVersion = 106;
-        s.min_version_allowed = 9999;
+        s.min_version_allowed = 99; // lowered by an earlier reply
         s.focus_interval = 1;
         s.change_act_after = 3;
         s.min_act_length = 10;

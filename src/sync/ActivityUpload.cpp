@@ -1,0 +1,103 @@
+#include "sync/ActivityUpload.h"
+
+#include "app/Now.h"
+#include "app/StatusPanel.h"
+#include "store/Grids.h"
+#include "store/Statements.h"
+#include "sync/DueTimes.h"
+#include "sync/PostAction.h"
+#include "sync/RestTimeouts.h"
+#include "sync/SendingChannel.h"
+#include "sync/VersionGate.h"
+
+namespace orvex::sync {
+namespace {
+
+// The notice for a failed upload; null leaves the notice line as it is.
+const QString* failureNotice(const app::MonitorState& s, bool sendActProblemos, const QString& code) {
+    if (sendActProblemos || code.isEmpty())
+        return &s.preklad_g2_nok7;
+    if (code == QLatin1String("2"))
+        return &s.preklad_g2_nok8;
+    if (code == QLatin1String("3"))
+        return &s.preklad_g2_nok9;
+    if (code == QLatin1String("4"))
+        return &s.preklad_g2_nok10;
+    if (code == QLatin1String("5"))
+        return &s.preklad_g2_nok11;
+    if (code == QLatin1String("6"))
+        return &s.preklad_g2_nok12;
+    return nullptr;
+}
+
+void backOff(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    putOffDueTime(agent, s.NextSendActTime, s.NextSendActWait, s.wait_after_error);
+}
+
+} // namespace
+
+void ButtonSendActClick(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    if (waitsForNextDay(agent, s.NextSendActTime, s.NextSendActWait))
+        return;
+
+    const SendingChannel channel(s);
+    setDueTime(agent, s.NextSendActTime, s.NextSendActWait, std::int64_t(s.secNow) + s.send_act_interval,
+               s.send_act_interval);
+    QString rest_act_response;
+    QString rest_act_porc = QStringLiteral("0");
+    bool loadActProblemos = false;
+    bool sendActProblemos = false;
+
+    RequestFields fields;
+    try {
+        store::Query MDBQuery1 = store::sql_select_next_unsent(agent.db);
+        const QChar bar = QLatin1Char('|');
+        const QString p = QString::number(app::UnixNow(agent)) + bar + MDBQuery1.fieldAsText(1) + bar +
+                          MDBQuery1.fieldAsText(2) + bar + MDBQuery1.fieldAsText(0) + bar +
+                          MDBQuery1.fieldAsText(4) + bar + MDBQuery1.fieldAsText(3);
+        fields = SetRequestFields(MDBQuery1.fieldAsText(5), QStringLiteral("newactivity"), p);
+        rest_act_porc = MDBQuery1.fieldAsText(6);
+    } catch (...) {
+        loadActProblemos = true;
+    }
+    if (loadActProblemos || rest_act_porc == QLatin1String("0")) {
+        backOff(agent);
+        app::EnterRowUnreadableDisplay(agent);
+        return;
+    }
+    if (rest_act_porc.isEmpty()) {
+        app::EnterNothingToUploadDisplay(agent);
+        return;
+    }
+
+    app::StartBlink(agent);
+    Reply reply;
+    try {
+        SetRestTimeouts(agent);
+        PostAction(agent, fields, rest_act_response, reply);
+    } catch (...) {
+        sendActProblemos = true;
+    }
+    if (VersionGateEndsProgram(agent))
+        return;
+
+    if (rest_act_response != QLatin1String("1")) {
+        backOff(agent);
+        app::EnterUploadFailedDisplay(agent, failureNotice(s, sendActProblemos, rest_act_response));
+        return;
+    }
+    try {
+        store::sql_mark_sent(agent.db, app::timebase::dateTimeText(app::Now(agent)), rest_act_porc);
+        if (s.debugMode)
+            store::RefreshActivitiesGrid(agent);
+    } catch (...) {
+        backOff(agent);
+        app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
+        return;
+    }
+    app::EnterRowUploadedDisplay(agent);
+}
+
+} // namespace orvex::sync

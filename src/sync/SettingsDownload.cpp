@@ -1,0 +1,73 @@
+#include "sync/SettingsDownload.h"
+
+#include "app/StatusPanel.h"
+#include "store/Grids.h"
+#include "sync/ActivityUpload.h"
+#include "sync/ApplySettingsReply.h"
+#include "sync/DueTimes.h"
+#include "sync/PostAction.h"
+#include "sync/SendingChannel.h"
+#include "sync/VersionGate.h"
+
+namespace orvex::sync {
+namespace {
+
+// The notice for a failed download; null leaves the notice line as it is.
+const QString* failureNotice(const app::MonitorState& s, bool getSettingsProblemos, const QString& code) {
+    if (getSettingsProblemos || code.isEmpty())
+        return &s.preklad_g2_nok1;
+    if (code == QLatin1String("2"))
+        return &s.preklad_g2_nok2;
+    if (code == QLatin1String("3"))
+        return &s.preklad_g2_nok3;
+    if (code == QLatin1String("4"))
+        return &s.preklad_g2_nok4;
+    if (code == QLatin1String("5"))
+        return &s.preklad_g2_nok5;
+    return nullptr;
+}
+
+} // namespace
+
+void ButtonGetSettingsClick(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    if (waitsForNextDay(agent, s.NextGetSettingsTime, s.NextGetSettingsWait)) {
+        // Not due before tomorrow; the master tick's turn goes to an upload that is due.
+        if (isDue(agent, s.NextSendActTime, s.NextSendActWait))
+            ButtonSendActClick(agent);
+        return;
+    }
+
+    const SendingChannel channel(s);
+    setDueTime(agent, s.NextGetSettingsTime, s.NextGetSettingsWait,
+               std::int64_t(s.secNow) + s.dwnl_set_interval, s.dwnl_set_interval);
+    QString rest_sets_response;
+    bool getSettingsProblemos = false;
+    app::StartBlink(agent);
+
+    Reply reply;
+    try {
+        PostAction(agent, credentialText(s), QStringLiteral("getsettings"), QString(), rest_sets_response,
+                   reply);
+    } catch (...) {
+        getSettingsProblemos = true;
+    }
+    if (VersionGateEndsProgram(agent))
+        return;
+
+    if (rest_sets_response != QLatin1String("1")) {
+        app::EnterSettingsFailedDisplay(agent, failureNotice(s, getSettingsProblemos, rest_sets_response));
+        return;
+    }
+    try {
+        ApplySettingsReply(agent, reply);
+        if (s.debugMode)
+            store::RefreshSettingsGrid(agent);
+    } catch (...) {
+        app::EnterSettingsFailedDisplay(agent, &s.preklad_g2_nok1);
+        return;
+    }
+    app::EnterSettingsReceivedDisplay(agent);
+}
+
+} // namespace orvex::sync
