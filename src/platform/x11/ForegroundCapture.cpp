@@ -1,0 +1,155 @@
+#include "platform/x11/ForegroundCapture.h"
+
+#include "platform/x11/ProcessImage.h"
+#include "platform/x11/UniqueCPointer.h"
+#include "platform/x11/WindowText.h"
+#include "platform/x11/XcbConnection.h"
+
+#include <cstring>
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+namespace orvex::platform::x11 {
+
+namespace {
+
+// Titles up to 64 KiB come in one reply; a longer one takes a second request for the rest.
+constexpr std::uint32_t titleRequestUnits = 16384;
+constexpr std::uint32_t machineRequestUnits = 64;
+
+struct PropertyValue {
+    bool windowGone = false;
+    xcb_atom_t type = XCB_NONE;
+    std::uint8_t format = 0;
+    QByteArray bytes;
+
+    bool isText() const { return type != XCB_NONE && format == 8; }
+};
+
+xcb_get_property_cookie_t requestProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                          xcb_atom_t type, std::uint32_t lengthUnits) {
+    return xcb_get_property(c, 0, window, property, type, 0, lengthUnits);
+}
+
+enum class Length { AsRequested, Whole };
+
+// Reads one property reply. With `Length::Whole`, a value longer than requested is completed by a second
+// request for the rest.
+PropertyValue readProperty(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_window_t window,
+                           xcb_atom_t property, Length length = Length::AsRequested) {
+    PropertyValue value;
+    xcb_generic_error_t* rawError = nullptr;
+    UniqueCPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &rawError));
+    UniqueCPointer<xcb_generic_error_t> error(rawError);
+    if (!reply) {
+        value.windowGone = error && error->error_code == XCB_WINDOW;
+        return value;
+    }
+    value.type = reply->type;
+    value.format = reply->format;
+    const int received = xcb_get_property_value_length(reply.get());
+    value.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), received);
+    if (length == Length::AsRequested || reply->bytes_after == 0 || reply->type == XCB_NONE)
+        return value;
+
+    // A value cut by the requested length always ends on a 4-byte boundary.
+    const xcb_get_property_cookie_t restCookie =
+        xcb_get_property(c, 0, window, property, reply->type, static_cast<std::uint32_t>(received) / 4,
+                         (reply->bytes_after + 3) / 4);
+    UniqueCPointer<xcb_get_property_reply_t> rest(xcb_get_property_reply(c, restCookie, &rawError));
+    error.reset(rawError);
+    if (!rest) {
+        value.windowGone = error && error->error_code == XCB_WINDOW;
+        return value;
+    }
+    value.bytes.append(static_cast<const char*>(xcb_get_property_value(rest.get())),
+                       xcb_get_property_value_length(rest.get()));
+    return value;
+}
+
+std::uint32_t firstCard32(const PropertyValue& value, xcb_atom_t type) {
+    if (value.type != type || value.format != 32 || value.bytes.size() < 4)
+        return 0;
+    std::uint32_t number = 0;
+    std::memcpy(&number, value.bytes.constData(), sizeof number);
+    return number;
+}
+
+std::uint32_t pidFromClientIds(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t cookie) {
+    UniqueCPointer<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(c, cookie, nullptr));
+    if (!reply)
+        return 0;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(ids.data) >= 1)
+            return *xcb_res_client_id_value_value(ids.data);
+    }
+    return 0;
+}
+
+TextEncoding encodingOf(xcb_atom_t type, const XcbConnection::Atoms& atoms) {
+    if (type == atoms.utf8String)
+        return TextEncoding::Utf8;
+    if (type == atoms.compoundText)
+        return TextEncoding::CompoundText;
+    return TextEncoding::Latin1;
+}
+
+} // namespace
+
+ForegroundFacts captureForeground(XcbConnection& connection) {
+    xcb_connection_t* c = connection.raw();
+    const XcbConnection::Atoms& atoms = connection.atoms();
+
+    const PropertyValue active =
+        readProperty(c, requestProperty(c, connection.root(), atoms.netActiveWindow, XCB_ATOM_WINDOW, 1),
+                     connection.root(), atoms.netActiveWindow);
+    const xcb_window_t window = firstCard32(active, XCB_ATOM_WINDOW);
+    if (window == XCB_NONE)
+        return {};
+
+    // Everything about the window is asked at once; the replies are read afterwards.
+    const bool askClientIds = connection.hasClientIds();
+    xcb_res_query_client_ids_cookie_t clientIdsCookie{};
+    if (askClientIds) {
+        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        clientIdsCookie = xcb_res_query_client_ids(c, 1, &spec);
+    }
+    const auto pidCookie = requestProperty(c, window, atoms.netWmPid, XCB_ATOM_CARDINAL, 1);
+    const auto netNameCookie =
+        requestProperty(c, window, atoms.netWmName, XCB_GET_PROPERTY_TYPE_ANY, titleRequestUnits);
+    const auto wmNameCookie =
+        requestProperty(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleRequestUnits);
+    const auto machineCookie = requestProperty(c, window, XCB_ATOM_WM_CLIENT_MACHINE,
+                                               XCB_GET_PROPERTY_TYPE_ANY, machineRequestUnits);
+
+    const std::uint32_t serverPid = askClientIds ? pidFromClientIds(c, clientIdsCookie) : 0;
+    const PropertyValue netWmPid = readProperty(c, pidCookie, window, atoms.netWmPid);
+    const PropertyValue netName = readProperty(c, netNameCookie, window, atoms.netWmName, Length::Whole);
+    const PropertyValue wmName = readProperty(c, wmNameCookie, window, XCB_ATOM_WM_NAME, Length::Whole);
+    const PropertyValue machine = readProperty(c, machineCookie, window, XCB_ATOM_WM_CLIENT_MACHINE);
+
+    // The window was destroyed after the window manager named it: nothing holds the foreground.
+    if (netWmPid.windowGone || netName.windowGone || wmName.windowGone || machine.windowGone)
+        return {};
+
+    ForegroundFacts facts;
+    facts.hasWindow = true;
+
+    // The server knows the process of a local client for certain; the window's own claim counts only when
+    // the window says it comes from this machine.
+    std::uint32_t pid = serverPid;
+    if (pid == 0 && (!machine.isText() || namesThisHost(machine.bytes)))
+        pid = firstCard32(netWmPid, XCB_ATOM_CARDINAL);
+    facts.executablePath = executableOfProcess(pid);
+
+    if (netName.isText() && !netName.bytes.isEmpty())
+        facts.title = decodeWindowText(TextEncoding::Utf8, netName.bytes);
+    else if (wmName.isText())
+        facts.title = decodeWindowText(encodingOf(wmName.type, atoms), wmName.bytes);
+    return facts;
+}
+
+} // namespace orvex::platform::x11
