@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/x11/ChildProcess.h"
+
+#include <QByteArray>
+#include <QList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvex::testing::x11 {
+
+// A private X server (Xvfb) on a display of its own, with the openbox window manager unless told
+// otherwise. Each session picks a free display, so tests in parallel processes do not meet. Everything
+// it started is ended by the destructor.
+class XvfbSession {
+public:
+    struct Options {
+        bool windowManager = true;
+        bool xResource = true; // the X-Resource extension (client process ids)
+    };
+
+    XvfbSession();
+    explicit XvfbSession(Options options);
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    // ":N"
+    QByteArray display() const;
+    // "DISPLAY=:N", for the environment of a child.
+    QByteArray displayVariable() const { return "DISPLAY=" + display(); }
+
+    // Kills the X server (and so the window manager) without warning.
+    void killServer();
+    // A new X server on the same display, with the window manager when the session has one.
+    void restartServer();
+
+    // Starts a program on this display.
+    ChildProcess spawn(const QByteArray& program, const QList<QByteArray>& arguments = {},
+                       bool captureOutput = false) const;
+    // Runs a program on this display to its end (xdotool, wmctrl); its exit status, -1 on time-out.
+    int run(const QByteArray& program, const QList<QByteArray>& arguments,
+            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // The window that _NET_ACTIVE_WINDOW of the root names (0 for none), nothing when it is not set.
+    std::optional<std::uint32_t> activeWindow() const;
+
+private:
+    void startServer(int displayNumber);
+    void startWindowManager();
+
+    Options options_;
+    int displayNumber_ = -1;
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> windowManager_;
+};
+
+// Runs the Qt event loop until `done` holds or `timeout` passes; whether it holds.
+bool waitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+} // namespace orvex::testing::x11
