@@ -71,6 +71,7 @@ FAULTS = {
     "response-number": "response as the JSON number 1",
     "response-bool": "response as the JSON boolean true",
     "response-null": "response as JSON null",
+    "response-object": "response as a JSON object",
     "wrong-kinds": "settings fields of the wrong JSON kinds",
     "int-2-31": "dwnl_set_interval = 2147483648",
     "min-version-2-31": "min_version_allowed = 2147483648",
@@ -344,6 +345,7 @@ class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # keep-alive, so the agent's TLS connection is reused
     timeout = 60
     server_version = "OrvexDemoCRM/1.0"
+    disable_nagle_algorithm = True  # headers and body go out at once, not after a delayed ACK
 
     def setup(self):
         self.request.settimeout(10)
@@ -537,8 +539,9 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()
             self.close_connection = True
-        elif fault in ("response-number", "response-bool", "response-null"):
-            obj["response"] = {"response-number": 1, "response-bool": True, "response-null": None}[fault]
+        elif fault in ("response-number", "response-bool", "response-null", "response-object"):
+            obj["response"] = {"response-number": 1, "response-bool": True, "response-null": None,
+                               "response-object": {"code": obj["response"]}}[fault]
             self.send_json(status, obj)
         elif fault == "wrong-kinds":
             obj.update(focus_interval=[1], change_act_after={"seconds": 3}, min_act_length=None,

@@ -1,6 +1,6 @@
 #include "platform/http/CurlHttpTransport.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <curl/curl.h>
 #include <string>
 
@@ -22,14 +22,6 @@ size_t appendToReply(char* data, size_t size, size_t count, void* userData) {
     }
     sink->body.append(data, qsizetype(bytes));
     return bytes;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TransportError("cannot read the CA file " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
-    return file.readAll();
 }
 
 std::string describe(CURLcode code, const char* detail) {
@@ -77,23 +69,21 @@ std::string describe(CURLcode code, const char* detail) {
 struct CurlHttpTransport::Impl {
     CURL* handle = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
-    QString systemCaBundle;
-    QString caFileInUse; // the extra CA file whose certificates are set on the handle
+    QByteArray defaultCaBundle; // libcurl's built-in bundle, used when no extra CA file is given
+    QByteArray systemCaPath;
+    QString caFileInUse; // the extra CA file set on the handle
     long connections = 0;
 
     void setCaCertificates(const QString& caFile) {
         if (caFile == caFileInUse)
             return;
         if (caFile.isEmpty()) {
-            curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, nullptr);
+            curl_easy_setopt(handle, CURLOPT_CAINFO,
+                             defaultCaBundle.isEmpty() ? nullptr : defaultCaBundle.constData());
         } else {
-            // A CA blob replaces the bundle file, so the blob carries the system store and the extra CA.
-            QByteArray pem = systemCaBundle.isEmpty() ? QByteArray() : readFile(systemCaBundle);
-            pem += '\n';
-            pem += readFile(caFile);
-            curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
-            if (curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
-                throw TransportError("cannot use the CA file " + caFile.toStdString());
+            if (!QFileInfo(caFile).isReadable())
+                throw TransportError("cannot read the CA file " + caFile.toStdString());
+            curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
         }
         caFileInUse = caFile;
     }
@@ -109,13 +99,16 @@ CurlHttpTransport::CurlHttpTransport(Options options) : impl_(std::make_unique<I
         throw TransportError("cannot create an HTTP client");
     }
     impl_->handle = handle;
-    impl_->systemCaBundle = options.systemCaBundle;
-    if (impl_->systemCaBundle.isEmpty()) {
-        char* builtIn = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
-            impl_->systemCaBundle = QString::fromLocal8Bit(builtIn);
-    } else {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, options.systemCaBundle.toLocal8Bit().constData());
+    char* builtIn = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
+        impl_->defaultCaBundle = builtIn;
+    impl_->systemCaPath = options.systemCaPath.toLocal8Bit();
+    if (impl_->systemCaPath.isEmpty()) {
+        builtIn = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_CAPATH, &builtIn) == CURLE_OK && builtIn != nullptr)
+            impl_->systemCaPath = builtIn;
+        else
+            impl_->systemCaPath = "/etc/ssl/certs";
     }
 
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, impl_->errorText);
@@ -125,6 +118,8 @@ CurlHttpTransport::CurlHttpTransport(Options options) : impl_(std::make_unique<I
     curl_easy_setopt(handle, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system store as a folder: beside an extra CA file, and looked up only for the issuers needed.
+    curl_easy_setopt(handle, CURLOPT_CAPATH, impl_->systemCaPath.constData());
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToReply);
     // No cookie engine is switched on: none is stored and none is sent.

@@ -11,7 +11,8 @@ namespace orvex::platform::http {
 // to the server is reused between requests. Every request is a synchronous HTTPS POST: TLS 1.2 or
 // newer, peer and host verified against the system CA store plus the request's optional CA file, no
 // cookies, no redirects followed, the whole exchange bounded by the connect plus the read time-out, a
-// reply body of at most kMaxReplyBytes.
+// reply body of at most kMaxReplyBytes. With an extra CA file the system store is read from its folder,
+// certificate by certificate as needed, beside that file.
 class CurlHttpTransport final : public HttpTransport {
 public:
     static constexpr long long kMaxReplyBytes = 1024 * 1024;
@@ -19,8 +20,9 @@ public:
     static constexpr int kFallbackTimeoutMs = 10000;
 
     struct Options {
-        // The system's CA bundle (PEM). Empty: libcurl's built-in default.
-        QString systemCaBundle;
+        // The system's CA store as a folder of hashed certificate links. Empty: libcurl's built-in
+        // default, else /etc/ssl/certs.
+        QString systemCaPath;
     };
 
     CurlHttpTransport();

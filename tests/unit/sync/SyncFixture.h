@@ -46,44 +46,77 @@ inline QByteArray replyBody(const QJsonValue& code, const QJsonObject& changes =
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-// An agent over fakes and a fresh data file, signed in as DEMO/demo, with the translated texts of the
-// server line set to their own names, the clock at 2026-12-13 10:00:00 and the retry timer wired.
+// The monitor state after a sign-in as DEMO/demo: settings as read from the data file, the version
+// lowered by an earlier reply, the translated texts of the server line set to their own names.
+inline void prepareSignedInState(app::MonitorState& s) {
+    s.kodf = QStringLiteral("DEMO");
+    s.login = QStringLiteral("demo");
+    s.orvexkey = QStringLiteral("demo-key");
+    s.server_url = QStringLiteral("https://127.0.0.1:8443");
+    s.thisAppVersion = 106;
+    s.min_version_allowed = 99;
+    s.focus_interval = 1;
+    s.change_act_after = 3;
+    s.min_act_length = 10;
+    s.inactivity_after = 300;
+    s.dwnl_set_interval = 600;
+    s.send_act_interval = 60;
+    s.wait_after_error = 30;
+    s.rest_timeout = 5;
+    s.prac_cas_od = 28800;
+    s.prac_cas_do = 61200;
+    s.user_jazyk = QStringLiteral("English");
+    s.sendingChannelIsFree = true;
+    s.SplashPhase = 3;
+    s.dalsiFrame = app::words::FrameMonStatus;
+    for (auto [text, name] : {std::pair{&s.preklad_g2_ok2, "ok2"},
+                              {&s.preklad_g2_ok3, "ok3"},
+                              {&s.preklad_g2_ok4, "ok4"},
+                              {&s.preklad_memoL2_ok, "memo-ok"},
+                              {&s.preklad_memoL2_problem, "memo-problem"},
+                              {&s.preklad_please_update, "please-update"}})
+        *text = QString::fromLatin1(name);
+    QString* nok[] = {&s.preklad_g2_nok1, &s.preklad_g2_nok2,  &s.preklad_g2_nok3,  &s.preklad_g2_nok4,
+                      &s.preklad_g2_nok5, &s.preklad_g2_nok6,  &s.preklad_g2_nok7,  &s.preklad_g2_nok8,
+                      &s.preklad_g2_nok9, &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
+    for (int i = 0; i < 12; ++i)
+        *nok[i] = QStringLiteral("nok%1").arg(i + 1);
+}
+
+// Records an activity of one minute, the n-th of the test, under the given credentials.
+inline void addActivity(store::Database& db, int n, const QString& caption,
+                        const QString& kodf = QStringLiteral("DEMO"),
+                        const QString& login = QStringLiteral("demo"),
+                        const QString& key = QStringLiteral("demo-key")) {
+    store::ActivityRow row;
+    row.start = QStringLiteral("13 Dec 2026 09:00:00");
+    row.stop = QStringLiteral("13 Dec 2026 09:01:00");
+    row.unix_start = 1797152400 + n * 60;
+    row.unix_stop = row.unix_start + 60;
+    row.nazov = caption;
+    row.app_name = QStringLiteral("firefox");
+    row.kodf = kodf;
+    row.login = login;
+    row.orvexkey = key;
+    store::sql_insert_activity(db, row);
+}
+
+// `sent` of every row, in recording order.
+inline QStringList sentColumn(store::Database& db) {
+    QStringList sent;
+    store::Query query(db, "SELECT sent FROM activities ORDER BY porc");
+    query.open();
+    for (; !query.eof(); query.next())
+        sent << query.fieldAsText(0);
+    return sent;
+}
+
+// An agent over fakes and a fresh data file in the signed-in state, with the clock at 2026-12-13
+// 10:00:00, the notice line set to kBefore and the retry timer wired.
 class SyncFixture : public ::testing::Test {
 protected:
     SyncFixture() {
-        app::MonitorState& s = t.state();
-        s.kodf = QStringLiteral("DEMO");
-        s.login = QStringLiteral("demo");
-        s.orvexkey = QStringLiteral("demo-key");
-        s.server_url = QStringLiteral("https://127.0.0.1:8443");
-        s.thisAppVersion = 106;
-        s.min_version_allowed = 99; // lowered by an earlier reply
-        s.focus_interval = 1;
-        s.change_act_after = 3;
-        s.min_act_length = 10;
-        s.inactivity_after = 300;
-        s.dwnl_set_interval = 600;
-        s.send_act_interval = 60;
-        s.wait_after_error = 30;
-        s.rest_timeout = 5;
-        s.prac_cas_od = 28800;
-        s.prac_cas_do = 61200;
-        s.user_jazyk = QStringLiteral("English");
-        s.sendingChannelIsFree = true;
-        s.SplashPhase = 3;
-        s.dalsiFrame = app::words::FrameMonStatus;
-        for (auto [text, name] : {std::pair{&s.preklad_g2_ok2, "ok2"},
-                                  {&s.preklad_g2_ok3, "ok3"},
-                                  {&s.preklad_g2_ok4, "ok4"},
-                                  {&s.preklad_memoL2_ok, "memo-ok"},
-                                  {&s.preklad_memoL2_problem, "memo-problem"},
-                                  {&s.preklad_please_update, "please-update"}})
-            *text = QString::fromLatin1(name);
-        QString* nok[] = {&s.preklad_g2_nok1, &s.preklad_g2_nok2,  &s.preklad_g2_nok3,  &s.preklad_g2_nok4,
-                          &s.preklad_g2_nok5, &s.preklad_g2_nok6,  &s.preklad_g2_nok7,  &s.preklad_g2_nok8,
-                          &s.preklad_g2_nok9, &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
-        for (int i = 0; i < 12; ++i)
-            *nok[i] = QStringLiteral("nok%1").arg(i + 1);
+        prepareSignedInState(t.state());
         t.screen().LabelOznam = kBefore;
         t.agent->timers.ConRetryTimer = &retryTimer;
         setClock(10, 0, 0);
@@ -101,29 +134,9 @@ protected:
     void addActivity(const QString& caption, const QString& kodf = QStringLiteral("DEMO"),
                      const QString& login = QStringLiteral("demo"),
                      const QString& key = QStringLiteral("demo-key")) {
-        store::ActivityRow row;
-        row.start = QStringLiteral("13 Dec 2026 09:00:00");
-        row.stop = QStringLiteral("13 Dec 2026 09:01:00");
-        row.unix_start = 1797152400 + rows_ * 60;
-        row.unix_stop = row.unix_start + 60;
-        row.nazov = caption;
-        row.app_name = QStringLiteral("firefox");
-        row.kodf = kodf;
-        row.login = login;
-        row.orvexkey = key;
-        store::sql_insert_activity(*t.db, row);
-        ++rows_;
+        testing::addActivity(*t.db, rows_++, caption, kodf, login, key);
     }
-
-    // `sent` of every row, in recording order.
-    QStringList sentColumn() {
-        QStringList sent;
-        store::Query query(*t.db, "SELECT sent FROM activities ORDER BY porc");
-        query.open();
-        for (; !query.eof(); query.next())
-            sent << query.fieldAsText(0);
-        return sent;
-    }
+    QStringList sentColumn() { return testing::sentColumn(*t.db); }
 
     void execSql(const char* sql) {
         char* error = nullptr;
