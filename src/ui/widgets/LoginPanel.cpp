@@ -7,10 +7,10 @@
 namespace orvex::ui::widgets {
 namespace {
 
-// Labels end 6 pixels before their fields, at x 146.
+// Labels end 6 pixels before their fields, at x 146, one text line high from their top.
 void placeLabel(QLabel* label, int top) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(0, top - 4, 146, 24);
+    label->setGeometry(0, top, 146, 21);
 }
 
 void styleField(QLineEdit* edit, int top) {
