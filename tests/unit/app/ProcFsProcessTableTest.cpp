@@ -23,7 +23,8 @@ TEST(ProcFsProcessTable, ReadsImageNamesFromExeLinkCommandLineOrComm) {
     dir.mkpath(QStringLiteral("10"));
     QFile::link(QStringLiteral("/usr/bin/orvex-desktop-app"), root.filePath(QStringLiteral("10/exe")));
     dir.mkpath(QStringLiteral("11"));
-    writeFile(root.filePath(QStringLiteral("11/cmdline")), QByteArray("/opt/x/Orvex-Desktop-App\0--flag\0", 33));
+    writeFile(root.filePath(QStringLiteral("11/cmdline")),
+              QByteArray("/opt/x/Orvex-Desktop-App\0--flag\0", 33));
     dir.mkpath(QStringLiteral("12"));
     writeFile(root.filePath(QStringLiteral("12/comm")), "kworker\n");
     dir.mkpath(QStringLiteral("self"));
@@ -41,8 +42,8 @@ TEST(ProcFsProcessTable, ReadsImageNamesFromExeLinkCommandLineOrComm) {
 TEST(ProcFsProcessTable, RealProcFindsThisTestProcess) {
     ProcFsProcessTable table;
     const auto entries = table.snapshot();
-    const auto self = std::find_if(entries.begin(), entries.end(),
-                                   [&](const auto& e) { return e.pid == table.selfPid(); });
+    const auto self =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.pid == table.selfPid(); });
     ASSERT_NE(self, entries.end());
     EXPECT_EQ(self->imageName, QStringLiteral("unit_platform_tests"));
 }

@@ -1,5 +1,6 @@
-#include "app/Checked.h"
 #include "app/TimeBase.h"
+
+#include "app/Checked.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

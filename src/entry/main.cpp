@@ -1,0 +1,102 @@
+// The program entry: builds the adapters behind the agent's ports, wires the handlers of the
+// subsystems, creates the three windows and runs the event loop. Takes no arguments; works in the
+// current directory, where data.orvex and icons/ are.
+#include "app/Agent.h"
+#include "app/StatusPanel.h"
+#include "app/startup/StartupChain.h"
+#include "entry/QuitOnSignal.h"
+#include "platform/http/CurlHttpTransport.h"
+#include "platform/keyring/KeyringSecretStore.h"
+#include "platform/linux/ProcFsProcessTable.h"
+#include "platform/qt/QtTimer.h"
+#include "platform/qt/SystemClock.h"
+#include "platform/x11/XcbDesktop.h"
+#include "store/Database.h"
+#include "sync/ActivityUpload.h"
+#include "sync/ConRetry.h"
+#include "sync/SettingsDownload.h"
+#include "sync/SignIn.h"
+#include "tracking/FocusSampler.h"
+#include "tracking/InputActivity.h"
+#include "tracking/MasterTick.h"
+#include "ui/PauseMenu.h"
+#include "ui/Translations.h"
+#include "ui/widgets/AgentHost.h"
+#include "ui/widgets/DebugWindow.h"
+#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/MessageWindowWidget.h"
+#include "ui/widgets/QtDialogs.h"
+#include "ui/widgets/TrayIcon.h"
+
+#include <QApplication>
+#include <memory>
+
+using namespace orvex;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvex-desktop-app"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    entry::quitOnSignals();
+
+    platform::qt::SystemClock clock;
+    platform::x11::XcbDesktop desktop;
+    platform::linux_proc::ProcFsProcessTable processes;
+    platform::http::CurlHttpTransport http;
+    platform::keyring::KeyringSecretStore secrets;
+    ui::widgets::TrayIcon tray;
+    ui::widgets::QtDialogs dialogs(tray);
+    store::Database database(QStringLiteral("data.orvex"), secrets);
+
+    ui::widgets::TimerHandlers timerHandlers;
+    timerHandlers.TimerSplashTimer = app::TimerSplashTimer;
+    timerHandlers.FocusCheckTimerTimer = tracking::FocusCheckTimerTimer;
+    timerHandlers.SekundovyTimerTimer = tracking::SekundovyTimerTimer;
+    timerHandlers.GulickovyTimerTimer = app::GulickovyTimerTimer;
+    timerHandlers.ConRetryTimerTimer = sync::ConRetryTimerTimer;
+
+    // The timers exist before the agent and its host; a tick reaches the host once it is there.
+    std::unique_ptr<ui::widgets::AgentHost> host;
+    auto tickOf = [&host](app::Handler ui::widgets::TimerHandlers::*handler) {
+        return [&host, handler] {
+            if (host)
+                host->onTimer(host->timerHandlers().*handler);
+        };
+    };
+    platform::qt::QtTimer TimerSplash(10, tickOf(&ui::widgets::TimerHandlers::TimerSplashTimer));
+    platform::qt::QtTimer FocusCheckTimer(500, tickOf(&ui::widgets::TimerHandlers::FocusCheckTimerTimer));
+    platform::qt::QtTimer SekundovyTimer(1000, tickOf(&ui::widgets::TimerHandlers::SekundovyTimerTimer));
+    platform::qt::QtTimer GulickovyTimer(500, tickOf(&ui::widgets::TimerHandlers::GulickovyTimerTimer));
+    platform::qt::QtTimer ConRetryTimer(1000, tickOf(&ui::widgets::TimerHandlers::ConRetryTimerTimer));
+
+    app::Handlers handlers;
+    handlers.InstallHook = [](app::Agent& agent) { tracking::InstallHook(agent); };
+    handlers.Button3Click = sync::Button3Click;
+    handlers.Button4Click = ui::Button4Click;
+    handlers.ButtonGetSettingsClick = sync::ButtonGetSettingsClick;
+    handlers.ButtonSendActClick = sync::ButtonSendActClick;
+    handlers.Resume1Click = ui::Resume1Click;
+
+    app::Agent agent{
+        {},
+        {},
+        app::Ports{clock, desktop, processes, http, dialogs},
+        app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer, &ConRetryTimer},
+        database,
+        handlers};
+
+    // The main window first (its creation refuses a second copy), then the hidden diagnostics and
+    // message windows.
+    ui::widgets::MainWindow Form480;
+    ui::widgets::DebugWindow DebugForm;
+    ui::widgets::MessageWindowWidget FormMessage;
+    host =
+        std::make_unique<ui::widgets::AgentHost>(agent, timerHandlers, Form480, DebugForm, FormMessage, tray);
+    host->handle(app::FormCreate);
+    if (agent.screen.TerminateRequested)
+        return 0;
+    host->render(); // shows the main window; its first activation starts the chain
+    const int exitCode = QApplication::exec();
+    host.reset();
+    return exitCode;
+}
