@@ -1,4 +1,4 @@
-#include "platform/x11/ForegroundCapture.h"
+#include "platform/x11/ForegroundReader.h"
 
 #include "platform/x11/ProcessImage.h"
 #include "platform/x11/UniqueCPointer.h"
@@ -6,6 +6,7 @@
 #include "platform/x11/XcbConnection.h"
 
 #include <cstring>
+#include <optional>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -97,50 +98,80 @@ TextEncoding encodingOf(xcb_atom_t type, const XcbConnection::Atoms& atoms) {
     return TextEncoding::Latin1;
 }
 
-} // namespace
+// The requests about one window, sent together; their replies are read together or discarded. With
+// X-Resource the server names the owning process; the window's own claim (_NET_WM_PID with
+// WM_CLIENT_MACHINE) is asked for only when the server cannot.
+struct WindowQueries {
+    xcb_window_t window = XCB_NONE;
+    bool askedClientIds = false;
+    xcb_res_query_client_ids_cookie_t clientIds{};
+    xcb_get_property_cookie_t netName{};
+    xcb_get_property_cookie_t wmName{};
+    bool askedClaim = false;
+    xcb_get_property_cookie_t pid{};
+    xcb_get_property_cookie_t machine{};
+};
 
-ForegroundFacts captureForeground(XcbConnection& connection) {
+void sendClaimQueries(XcbConnection& connection, WindowQueries& queries) {
+    xcb_connection_t* c = connection.raw();
+    queries.askedClaim = true;
+    queries.pid = requestProperty(c, queries.window, connection.atoms().netWmPid, XCB_ATOM_CARDINAL, 1);
+    queries.machine = requestProperty(c, queries.window, XCB_ATOM_WM_CLIENT_MACHINE,
+                                      XCB_GET_PROPERTY_TYPE_ANY, machineRequestUnits);
+}
+
+WindowQueries sendWindowQueries(XcbConnection& connection, xcb_window_t window) {
     xcb_connection_t* c = connection.raw();
     const XcbConnection::Atoms& atoms = connection.atoms();
-
-    const PropertyValue active =
-        readProperty(c, requestProperty(c, connection.root(), atoms.netActiveWindow, XCB_ATOM_WINDOW, 1),
-                     connection.root(), atoms.netActiveWindow);
-    const xcb_window_t window = firstCard32(active, XCB_ATOM_WINDOW);
-    if (window == XCB_NONE)
-        return {};
-
-    // Everything about the window is asked at once; the replies are read afterwards.
-    const bool askClientIds = connection.hasClientIds();
-    xcb_res_query_client_ids_cookie_t clientIdsCookie{};
-    if (askClientIds) {
+    WindowQueries queries;
+    queries.window = window;
+    queries.askedClientIds = connection.hasClientIds();
+    if (queries.askedClientIds) {
         const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        clientIdsCookie = xcb_res_query_client_ids(c, 1, &spec);
+        queries.clientIds = xcb_res_query_client_ids(c, 1, &spec);
     }
-    const auto pidCookie = requestProperty(c, window, atoms.netWmPid, XCB_ATOM_CARDINAL, 1);
-    const auto netNameCookie =
+    queries.netName =
         requestProperty(c, window, atoms.netWmName, XCB_GET_PROPERTY_TYPE_ANY, titleRequestUnits);
-    const auto wmNameCookie =
+    queries.wmName =
         requestProperty(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleRequestUnits);
-    const auto machineCookie = requestProperty(c, window, XCB_ATOM_WM_CLIENT_MACHINE,
-                                               XCB_GET_PROPERTY_TYPE_ANY, machineRequestUnits);
+    if (!queries.askedClientIds)
+        sendClaimQueries(connection, queries);
+    return queries;
+}
 
-    const std::uint32_t serverPid = askClientIds ? pidFromClientIds(c, clientIdsCookie) : 0;
-    const PropertyValue netWmPid = readProperty(c, pidCookie, window, atoms.netWmPid);
-    const PropertyValue netName = readProperty(c, netNameCookie, window, atoms.netWmName, Length::Whole);
-    const PropertyValue wmName = readProperty(c, wmNameCookie, window, XCB_ATOM_WM_NAME, Length::Whole);
-    const PropertyValue machine = readProperty(c, machineCookie, window, XCB_ATOM_WM_CLIENT_MACHINE);
+void discardWindowQueries(xcb_connection_t* c, const WindowQueries& queries) {
+    if (queries.askedClientIds)
+        xcb_discard_reply(c, queries.clientIds.sequence);
+    for (const xcb_get_property_cookie_t cookie :
+         {queries.pid, queries.netName, queries.wmName, queries.machine})
+        xcb_discard_reply(c, cookie.sequence);
+}
+
+ForegroundFacts readWindowFacts(XcbConnection& connection, WindowQueries& queries) {
+    xcb_connection_t* c = connection.raw();
+    const XcbConnection::Atoms& atoms = connection.atoms();
+    const xcb_window_t window = queries.window;
+    std::uint32_t pid = queries.askedClientIds ? pidFromClientIds(c, queries.clientIds) : 0;
+    // A client the server does not know the process of (a remote one): one more round trip for its claim.
+    if (pid == 0 && !queries.askedClaim)
+        sendClaimQueries(connection, queries);
+    const PropertyValue netName = readProperty(c, queries.netName, window, atoms.netWmName, Length::Whole);
+    const PropertyValue wmName = readProperty(c, queries.wmName, window, XCB_ATOM_WM_NAME, Length::Whole);
+    PropertyValue netWmPid;
+    PropertyValue machine;
+    if (queries.askedClaim) {
+        netWmPid = readProperty(c, queries.pid, window, atoms.netWmPid);
+        machine = readProperty(c, queries.machine, window, XCB_ATOM_WM_CLIENT_MACHINE);
+    }
 
     // The window was destroyed after the window manager named it: nothing holds the foreground.
-    if (netWmPid.windowGone || netName.windowGone || wmName.windowGone || machine.windowGone)
+    if (netName.windowGone || wmName.windowGone || netWmPid.windowGone || machine.windowGone)
         return {};
 
     ForegroundFacts facts;
     facts.hasWindow = true;
 
-    // The server knows the process of a local client for certain; the window's own claim counts only when
-    // the window says it comes from this machine.
-    std::uint32_t pid = serverPid;
+    // The window's own claim counts only when the window says it comes from this machine.
     if (pid == 0 && (!machine.isText() || namesThisHost(machine.bytes)))
         pid = firstCard32(netWmPid, XCB_ATOM_CARDINAL);
     facts.executablePath = executableOfProcess(pid);
@@ -150,6 +181,33 @@ ForegroundFacts captureForeground(XcbConnection& connection) {
     else if (wmName.isText())
         facts.title = decodeWindowText(encodingOf(wmName.type, atoms), wmName.bytes);
     return facts;
+}
+
+} // namespace
+
+ForegroundFacts ForegroundReader::capture(XcbConnection& connection) {
+    xcb_connection_t* c = connection.raw();
+    const xcb_get_property_cookie_t activeCookie =
+        requestProperty(c, connection.root(), connection.atoms().netActiveWindow, XCB_ATOM_WINDOW, 1);
+    // The window of the last capture most often still has the focus: its queries go out with the first
+    // request, and the capture is over after one round trip when the guess holds.
+    std::optional<WindowQueries> queries;
+    if (lastWindow_ != XCB_NONE)
+        queries = sendWindowQueries(connection, lastWindow_);
+
+    const PropertyValue active =
+        readProperty(c, activeCookie, connection.root(), connection.atoms().netActiveWindow);
+    const xcb_window_t window = firstCard32(active, XCB_ATOM_WINDOW);
+    lastWindow_ = window;
+    if (queries && queries->window != window) {
+        discardWindowQueries(c, *queries);
+        queries.reset();
+    }
+    if (window == XCB_NONE)
+        return {};
+    if (!queries)
+        queries = sendWindowQueries(connection, window);
+    return readWindowFacts(connection, *queries);
 }
 
 } // namespace orvex::platform::x11

@@ -1,6 +1,5 @@
 #include "platform/x11/XcbDesktop.h"
 
-#include "platform/x11/ForegroundCapture.h"
 #include "platform/x11/UniqueCPointer.h"
 
 #include <QSocketNotifier>
@@ -34,7 +33,7 @@ ForegroundFacts XcbDesktop::foreground() {
     XcbConnection* c = connection();
     if (c == nullptr)
         return {};
-    ForegroundFacts facts = captureForeground(*c);
+    ForegroundFacts facts = foregroundReader_.capture(*c);
     // Replies read in between may have brought key events along; the socket will not signal them again.
     readEvents(false);
     if (link_.current() == nullptr)
@@ -96,6 +95,7 @@ XcbConnection* XcbDesktop::connection(bool retryNow) {
     if (reconnectTimer_)
         reconnectTimer_->stop();
     keyboardMap_.reset();
+    foregroundReader_.forget();
     if (onKeyDown_)
         listenForKeys(*c);
     return c;

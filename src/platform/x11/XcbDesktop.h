@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/x11/DisplayLink.h"
+#include "platform/x11/ForegroundReader.h"
 #include "platform/x11/KeyDownFilter.h"
 #include "platform/x11/KeyboardMap.h"
 
@@ -52,6 +53,7 @@ private:
     const KeyboardMap* keyboardMap();
 
     DisplayLink link_;
+    ForegroundReader foregroundReader_;
     std::optional<KeyboardMap> keyboardMap_;
     std::function<void()> onKeyDown_;
     KeyDownFilter keyDownFilter_;
