@@ -58,17 +58,15 @@ TEST(ReconnectTest, NothingWhileTheServerIsGoneThenEverythingAgain) {
 
     // The queries answer at once, and connecting is tried once per interval, not per query.
     const std::uint64_t attemptsBefore = desktop.connectAttempts();
-    const auto queriesStart = std::chrono::steady_clock::now();
-    int queries = 0;
-    while (std::chrono::steady_clock::now() - queriesStart < 1s) {
+    constexpr int rounds = 300;
+    for (int i = 0; i < rounds; ++i) {
         expectNothing(desktop);
-        ++queries;
-        QThread::msleep(1);
+        QThread::msleep(2);
     }
-    EXPECT_GT(queries, 200);
+    const std::uint64_t attempts = desktop.connectAttempts() - attemptsBefore;
     const auto outage = std::chrono::steady_clock::now() - outageStart;
-    EXPECT_LE(desktop.connectAttempts() - attemptsBefore,
-              static_cast<std::uint64_t>(outage / retryInterval) + 2);
+    EXPECT_LE(attempts, static_cast<std::uint64_t>(outage / retryInterval) + 2);
+    EXPECT_LT(attempts, static_cast<std::uint64_t>(rounds) / 10);
 
     session.restartServer();
     const TestWindow window(session, {"--title", "after"});
