@@ -1,0 +1,81 @@
+#include "E2eDesktop.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <xcb/xcb.h>
+
+namespace orvex::testing::e2e {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+E2eDesktop::E2eDesktop() {
+    clients_.push_back(session_.spawn("trayer", {"--edge", "top", "--align", "right", "--widthtype",
+                                                 "request", "--height", "24", "--transparent", "false"}));
+    if (!x11::waitUntil([this] { return trayHostReady(); }, seconds(15)))
+        throw std::runtime_error("trayer did not take the system tray on " + display().toStdString());
+}
+
+E2eDesktop::~E2eDesktop() {
+    // The clients first, while their X server still runs.
+    clients_.clear();
+}
+
+QByteArray E2eDesktop::openTerminal(const QString& title) {
+    clients_.push_back(
+        session_.spawn("xterm", {"-title", title.toUtf8(), "-geometry", "80x20", "-e", "cat"}));
+    const QByteArray window = waitForWindow(title, seconds(20));
+    if (window.isEmpty())
+        throw std::runtime_error("the xterm \"" + title.toStdString() + "\" did not appear");
+    return window;
+}
+
+QByteArray E2eDesktop::waitForWindow(const QString& title, milliseconds timeout) {
+    const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        x11::ChildProcess search =
+            session_.spawn("xdotool", {"search", "--onlyvisible", "--name", pattern}, true);
+        const std::optional<QByteArray> line = search.readLine(seconds(5));
+        search.waitForExit(seconds(5));
+        if (line && !line->trimmed().isEmpty())
+            return line->trimmed();
+        x11::waitUntil([] { return false; }, milliseconds(200));
+    }
+    return {};
+}
+
+bool E2eDesktop::activate(const QByteArray& window) {
+    return session_.run("xdotool", {"windowactivate", "--sync", window}, seconds(10)) == 0;
+}
+
+bool E2eDesktop::type(const QString& text) {
+    return session_.run("xdotool", {"type", "--delay", "30", text.toUtf8()}, seconds(20)) == 0;
+}
+
+bool E2eDesktop::screenshot(const QString& path) {
+    return session_.run("import", {"-window", "root", path.toLocal8Bit()}, seconds(20)) == 0;
+}
+
+bool E2eDesktop::trayHostReady() const {
+    xcb_connection_t* c = xcb_connect(display().constData(), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(c) == 0) {
+        const char* name = "_NET_SYSTEM_TRAY_S0";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        if (atom != nullptr) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
+} // namespace orvex::testing::e2e

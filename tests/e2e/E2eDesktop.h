@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/x11/ChildProcess.h"
+#include "support/x11/XvfbSession.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <list>
+
+namespace orvex::testing::e2e {
+
+// A private desktop for the end-to-end test: Xvfb with openbox and trayer (a system tray host), real
+// xterm windows, focus and typing through xdotool. Everything it started ends with it.
+class E2eDesktop {
+public:
+    E2eDesktop();
+    ~E2eDesktop();
+    E2eDesktop(const E2eDesktop&) = delete;
+    E2eDesktop& operator=(const E2eDesktop&) = delete;
+
+    QByteArray display() const { return session_.display(); }
+
+    // Opens an xterm titled `title` (running cat, so that nothing retitles it) and returns its window id.
+    QByteArray openTerminal(const QString& title);
+    // Waits for a mapped window titled exactly `title`; its id, empty when none appeared in time.
+    QByteArray waitForWindow(const QString& title, std::chrono::milliseconds timeout);
+    // Makes `window` the active window and waits until the window manager says it is.
+    bool activate(const QByteArray& window);
+    // Types `text` into whatever has the keyboard focus, as real key presses.
+    bool type(const QString& text);
+    // The whole screen as a PNG file; whether it was written.
+    bool screenshot(const QString& path);
+    // Whether a tray host owns the system tray selection of screen 0.
+    bool trayHostReady() const;
+
+private:
+    x11::XvfbSession session_;
+    std::list<x11::ChildProcess> clients_;
+};
+
+} // namespace orvex::testing::e2e

@@ -1,0 +1,333 @@
+// The built agent against the demo CRM server on a private desktop: real xterm windows focused in turn
+// and typed into, the activities the server accepts checked row by row, an outage of the server while
+// the agent goes on recording, and a clean end on SIGTERM.
+#include "ActivityRows.h"
+#include "AgentClock.h"
+#include "DemoCrm.h"
+#include "E2eDesktop.h"
+#include "Process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace orvex::testing::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Seconds = std::chrono::duration<double>;
+
+// Short settings, the same in data.orvex and on the server, which sends them again at sign-in.
+struct Setting {
+    const char* name;
+    const char* dataFileValue;
+    const char* serverValue;
+};
+constexpr Setting kSettings[] = {
+    {"change_act_after", "2", "2"},     {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
+    {"wait_after_error", "5", "5"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
+    {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
+};
+constexpr auto kSendActInterval = 5s;
+
+// How long each window keeps the focus: well past the hand-over (more than change_act_after counted
+// seconds) and the routine flush that follows it.
+constexpr auto kHold = 6s;
+// The lead-in window holds the focus while monitoring starts (sign-in, the splash bar, the first tick).
+constexpr auto kLeadIn = 8s;
+// The server's outage, and how long each window keeps the focus meanwhile.
+constexpr auto kOutage = 60s;
+constexpr auto kOutageHold = 15s;
+// A stamp is the whole second of the sampler step that saw the switch: at most one sampler period
+// after xdotool saw the window active, plus slack for a loaded machine.
+constexpr double kLateBy = 0.5 + 1.5;
+
+constexpr auto kAgentWindowTitle = "Orvex Desktop App";
+
+// One window switch made by the test, timed on the agent's clock.
+struct Switch {
+    QString title;
+    double before = 0;
+    double after = 0;
+};
+
+bool stampedAt(qint64 stamp, const Switch& when) {
+    return stamp >= static_cast<qint64>(std::floor(when.before)) &&
+           stamp <= static_cast<qint64>(std::floor(when.after + kLateBy));
+}
+
+// Process ids of running copies of the agent; a copy started elsewhere would make ours refuse to start.
+QStringList runningAgents() {
+    QStringList pids;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
+            pids << pid;
+    }
+    return pids;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        const QDir root(temp_.path());
+        for (const char* folder : {"config", "runtime", "state", "work/icons"})
+            ASSERT_TRUE(root.mkpath(QLatin1String(folder)));
+        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        workDir_ = root.filePath(QStringLiteral("work"));
+
+        ASSERT_TRUE(waitFor([] { return runningAgents().isEmpty(); }, 30s))
+            << "another copy of the agent runs on this machine (pids "
+            << runningAgents().join(' ').toStdString() << "); the agent refuses to start a second one";
+
+        desktop_ = std::make_unique<E2eDesktop>();
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
+        environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // The sealing key stays in this test's folder: no desktop keyring is reachable, so the data file
+        // builder and the agent both use the key file under XDG_CONFIG_HOME.
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                            QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
+
+        QStringList serverArguments;
+        for (const Setting& setting : kSettings)
+            serverArguments << QStringLiteral("--set")
+                            << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
+                                                           QLatin1String(setting.serverValue));
+        server_ =
+            std::make_unique<DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
+        server_->start();
+
+        ASSERT_NO_FATAL_FAILURE(makeWorkingDirectory());
+        for (const QString& title : {QStringLiteral("Lead-in"), QStringLiteral("Alpha report"),
+                                     QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})
+            windows_.insert(title, desktop_->openTerminal(title));
+
+        agentStarted_ = clock_.now();
+        agent_ =
+            std::make_unique<Process>(Process::Start{.program = QStringLiteral(ORVEX_AGENT),
+                                                     .arguments = {},
+                                                     .workingDirectory = workDir_,
+                                                     .environment = environment_,
+                                                     .logFile = root.filePath(QStringLiteral("agent.log"))});
+        ASSERT_FALSE(desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s).isEmpty())
+            << "the agent's main window did not appear";
+        static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
+        ASSERT_TRUE(waitFor([this] { return signedIn.match(server_->log()).hasMatch(); }, 30s))
+            << "the agent did not sign in";
+    }
+
+    void TearDown() override {
+        if (HasFailure())
+            report();
+        if (agent_)
+            agent_->terminate(10s);
+        agent_.reset();
+        server_.reset();
+        desktop_.reset();
+        if (HasFailure()) {
+            temp_.setAutoRemove(false);
+            std::printf("The test's files are kept in %s\n", qPrintable(temp_.path()));
+        }
+    }
+
+    void makeWorkingDirectory() {
+        QStringList arguments{QStringLiteral("--out"),     workDir_ + QStringLiteral("/data.orvex"),
+                              QStringLiteral("--server"),  server_->url(),
+                              QStringLiteral("--ca"),      server_->caFile(),
+                              QStringLiteral("--company"), QStringLiteral("DEMO"),
+                              QStringLiteral("--login"),   QStringLiteral("demo"),
+                              QStringLiteral("--key"),     QStringLiteral("demo-key")};
+        for (const Setting& setting : kSettings)
+            arguments << QStringLiteral("--set")
+                      << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
+                                                     QLatin1String(setting.dataFileValue));
+        const QString log = QDir(temp_.path()).filePath(QStringLiteral("datafile.log"));
+        ASSERT_EQ(runToEnd({.program = QStringLiteral(ORVEX_DATAFILE),
+                            .arguments = arguments,
+                            .workingDirectory = workDir_,
+                            .environment = environment_,
+                            .logFile = log},
+                           30s),
+                  0)
+            << "orvex-datafile failed";
+        const QDir icons(QStringLiteral(ORVEX_ICONS_DIR));
+        for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon));
+    }
+
+    // Runs the event loop (which reaps ended children) until `done` holds or `timeout` passes.
+    static bool waitFor(const std::function<bool()>& done, Seconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+    // Lets the agent work until `moment` of its clock.
+    void holdUntil(double moment) {
+        waitFor([&] { return clock_.now() >= moment || !agent_->running(); }, Seconds(moment - clock_.now()));
+        ASSERT_TRUE(agent_->running()) << "the agent has ended";
+    }
+
+    // Gives the focus to the xterm titled `title`, types into it and notes when.
+    void switchTo(const QString& title) {
+        Switch done{.title = title, .before = clock_.now(), .after = 0};
+        ASSERT_TRUE(desktop_->activate(windows_.value(title)))
+            << "xdotool could not activate " << qPrintable(title);
+        done.after = clock_.now();
+        switches_.push_back(done);
+        ASSERT_TRUE(desktop_->type(QStringLiteral("typing in ") + title + QStringLiteral(". ")))
+            << "xdotool could not type";
+    }
+
+    void switchAndHold(const QString& title, Seconds hold) {
+        ASSERT_NO_FATAL_FAILURE(switchTo(title));
+        ASSERT_NO_FATAL_FAILURE(holdUntil(switches_.back().after + hold.count()));
+    }
+
+    // Checks `rows` against the first `count` activities the switches made: activity k is the window of
+    // switch k from that switch to the next. The lead-in began with monitoring, not with a switch.
+    void expectActivities(const std::vector<ActivityRow>& rows, std::size_t count, const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(rows.size(), count) << "rows:\n" << qPrintable(describe(rows));
+        for (std::size_t k = 0; k < count; ++k) {
+            const ActivityRow& row = rows[k];
+            const Switch& from = switches_.at(k);
+            const Switch& to = switches_.at(k + 1);
+            SCOPED_TRACE(QStringLiteral("row %1 (\"%2\")").arg(k).arg(from.title).toStdString());
+            EXPECT_EQ(row.appName, QStringLiteral("xterm"));
+            EXPECT_EQ(row.caption, QStringLiteral("xterm - ") + from.title);
+            EXPECT_TRUE(stampedAt(row.unixStop, to))
+                << "stop " << row.unixStop << ", switch away at "
+                << qPrintable(QString::number(to.before, 'f', 2)) << " to "
+                << qPrintable(QString::number(to.after, 'f', 2));
+            if (k == 0) {
+                EXPECT_GE(row.unixStart, static_cast<qint64>(std::floor(agentStarted_)));
+                EXPECT_LT(row.unixStart, row.unixStop);
+            } else {
+                EXPECT_TRUE(stampedAt(row.unixStart, from))
+                    << "start " << row.unixStart << ", switch at "
+                    << qPrintable(QString::number(from.before, 'f', 2)) << " to "
+                    << qPrintable(QString::number(from.after, 'f', 2));
+                EXPECT_EQ(row.unixStart, rows[k - 1].unixStop) << "consecutive activities meet";
+            }
+        }
+    }
+
+    // The agent's rows are the server's rows, each stamped as sent.
+    void expectAllSent(std::size_t count) {
+        const std::vector<ActivityRow> agent = agentRows(dataFile());
+        const std::vector<ActivityRow> server = serverRows(server_->activitiesDatabase());
+        ASSERT_NO_FATAL_FAILURE(expectActivities(agent, count, "the agent's rows"));
+        ASSERT_EQ(agent.size(), server.size());
+        for (std::size_t k = 0; k < agent.size(); ++k) {
+            EXPECT_FALSE(agent[k].sent.isEmpty()) << "row " << k << " is not stamped as sent";
+            EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
+                      std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
+                << "row " << k;
+        }
+    }
+
+    // Waits until the server holds `count` rows, then one more upload interval, in which a duplicate
+    // would arrive.
+    void waitForUploads(std::size_t count, Seconds timeout) {
+        const bool arrived = waitFor(
+            [&] { return serverRows(server_->activitiesDatabase()).size() >= count || !agent_->running(); },
+            timeout);
+        ASSERT_TRUE(agent_->running()) << "the agent has ended";
+        ASSERT_TRUE(arrived) << "the server holds " << serverRows(server_->activitiesDatabase()).size()
+                             << " rows, not " << count;
+        waitFor([] { return false; }, kSendActInterval + 1s);
+    }
+
+    QString dataFile() const { return workDir_ + QStringLiteral("/data.orvex"); }
+
+    void report() {
+        const QString screenshot = QDir(temp_.path()).filePath(QStringLiteral("screen.png"));
+        std::printf("\n---- agent output\n%s", agent_ ? qPrintable(agent_->log()) : "(not started)\n");
+        std::printf("---- demo server log\n%s", server_ ? qPrintable(server_->log()) : "(not started)\n");
+        try {
+            std::printf("---- rows on the server\n%s",
+                        server_ ? qPrintable(describe(serverRows(server_->activitiesDatabase()))) : "");
+            std::printf("---- rows in data.orvex\n%s", qPrintable(describe(agentRows(dataFile()))));
+        } catch (const std::exception& e) {
+            std::printf("rows cannot be read: %s\n", e.what());
+        }
+        std::printf("---- switches (agent clock)\n");
+        for (const Switch& s : switches_)
+            std::printf("  %-14s %.2f .. %.2f\n", qPrintable(s.title), s.before, s.after);
+        if (desktop_ && desktop_->screenshot(screenshot))
+            std::printf("---- screenshot: %s\n", qPrintable(screenshot));
+    }
+
+    QTemporaryDir temp_;
+    AgentClock clock_;
+    QString workDir_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<E2eDesktop> desktop_;
+    std::unique_ptr<DemoCrm> server_;
+    std::unique_ptr<Process> agent_;
+    QHash<QString, QByteArray> windows_;
+    std::vector<Switch> switches_;
+    double agentStarted_ = 0;
+};
+
+TEST_F(EndToEndTest, RecordsEachFocusedWindowAndUploadsItOnceAcrossAServerOutage) {
+    // Monitoring starts while the lead-in window has the focus; then three windows in turn.
+    ASSERT_NO_FATAL_FAILURE(switchAndHold(QStringLiteral("Lead-in"), kLeadIn));
+    for (const QString& title : {QStringLiteral("Alpha report"), QStringLiteral("Beta mail"),
+                                 QStringLiteral("Gamma notes"), QStringLiteral("Alpha report")})
+        ASSERT_NO_FATAL_FAILURE(switchAndHold(title, kHold));
+    ASSERT_NO_FATAL_FAILURE(waitForUploads(4, 45s));
+    ASSERT_NO_FATAL_FAILURE(
+        expectActivities(serverRows(server_->activitiesDatabase()), 4, "uploaded while the server runs"));
+    ASSERT_NO_FATAL_FAILURE(expectAllSent(4));
+
+    // The server goes away; the agent records on, and its uploads fail.
+    ASSERT_TRUE(server_->stop()) << "the demo server did not end cleanly";
+    const double outageStart = clock_.now();
+    for (const QString& title : {QStringLiteral("Beta mail"), QStringLiteral("Gamma notes"),
+                                 QStringLiteral("Alpha report"), QStringLiteral("Beta mail")})
+        ASSERT_NO_FATAL_FAILURE(switchAndHold(title, kOutageHold));
+    ASSERT_NO_FATAL_FAILURE(holdUntil(outageStart + Seconds(kOutage).count()));
+    const std::vector<ActivityRow> recorded = agentRows(dataFile());
+    ASSERT_NO_FATAL_FAILURE(expectActivities(recorded, 8, "recorded during the outage"));
+    for (std::size_t k = 4; k < recorded.size(); ++k)
+        EXPECT_TRUE(recorded[k].sent.isEmpty())
+            << "row " << k << " is stamped as sent while the server is down";
+
+    // The server is back on the same port with the same data: everything recorded meanwhile arrives,
+    // once each and in recording order.
+    server_->start(server_->port());
+    ASSERT_NO_FATAL_FAILURE(holdUntil(clock_.now() + Seconds(kHold).count()));
+    ASSERT_NO_FATAL_FAILURE(switchAndHold(QStringLiteral("Gamma notes"), kHold));
+    ASSERT_NO_FATAL_FAILURE(waitForUploads(9, 70s));
+    ASSERT_NO_FATAL_FAILURE(
+        expectActivities(serverRows(server_->activitiesDatabase()), 9, "uploaded after the outage"));
+    ASSERT_NO_FATAL_FAILURE(expectAllSent(9));
+
+    EXPECT_EQ(agent_->terminate(10s), 0) << "the agent did not end cleanly on SIGTERM";
+}
+
+} // namespace
+} // namespace orvex::testing::e2e
