@@ -12,6 +12,9 @@ namespace orvex::platform::x11 {
 
 namespace {
 
+// A held key counts again this often, about as often as the typical auto-repeat delay.
+constexpr std::chrono::milliseconds heldKeyRepeat{500};
+
 bool keyIsDown(const xcb_query_keymap_reply_t& keymap, std::uint8_t keycode) {
     return ((keymap.keys[keycode / 8] >> (keycode % 8)) & 1) != 0;
 }
@@ -110,6 +113,7 @@ void XcbDesktop::connectionLost() {
     }
     keyboardMap_.reset();
     keyDownFilter_.reset();
+    followHeldKeys();
     link_.drop();
     if (!onKeyDown_)
         return;
@@ -150,6 +154,16 @@ bool XcbDesktop::listenForKeys(XcbConnection& c) {
         }
     }
 
+    if (!repeatTimer_) {
+        repeatTimer_ = std::make_unique<QTimer>();
+        repeatTimer_->setInterval(heldKeyRepeat);
+        QObject::connect(repeatTimer_.get(), &QTimer::timeout, repeatTimer_.get(), [this] {
+            if (keyDownFilter_.repeating() && onKeyDown_)
+                onKeyDown_();
+        });
+    }
+    followHeldKeys();
+
     retiredNotifier_.reset();
     notifier_ = std::make_unique<QSocketNotifier>(c.fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
@@ -189,12 +203,24 @@ void XcbDesktop::handleEvent(XcbConnection& c, const void* rawEvent) {
     const auto keycode = static_cast<std::uint8_t>(key->detail);
     if (generic->event_type == XCB_INPUT_RAW_KEY_RELEASE) {
         keyDownFilter_.release(keycode);
+        followHeldKeys();
     } else if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
         const KeyboardMap* map = keyboardMap();
         const KeyRole role = map != nullptr ? map->roleOf(keycode) : KeyRole::Ordinary;
-        if (keyDownFilter_.press(keycode, role) && onKeyDown_)
+        const bool counts = keyDownFilter_.press(keycode, role);
+        followHeldKeys();
+        if (counts && onKeyDown_)
             onKeyDown_();
     }
+}
+
+void XcbDesktop::followHeldKeys() {
+    if (!repeatTimer_)
+        return;
+    if (!keyDownFilter_.repeating())
+        repeatTimer_->stop();
+    else if (!repeatTimer_->isActive())
+        repeatTimer_->start();
 }
 
 const KeyboardMap* XcbDesktop::keyboardMap() {

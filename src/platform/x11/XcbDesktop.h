@@ -50,6 +50,7 @@ private:
     bool listenForKeys(XcbConnection& connection);
     void readEvents(bool fromSocket);
     void handleEvent(XcbConnection& connection, const void* event);
+    void followHeldKeys();
     const KeyboardMap* keyboardMap();
 
     DisplayLink link_;
@@ -61,6 +62,8 @@ private:
     // A notifier of a lost connection, disabled, kept until it is certainly not inside its own signal.
     std::unique_ptr<QSocketNotifier> retiredNotifier_;
     std::unique_ptr<QTimer> reconnectTimer_;
+    // Stands in for the auto-repeat of a held key, which raw events do not carry.
+    std::unique_ptr<QTimer> repeatTimer_;
     bool readingEvents_ = false;
     bool warnedNoXInput2_ = false;
 };

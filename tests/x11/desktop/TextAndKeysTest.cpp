@@ -127,6 +127,7 @@ struct FilterCase {
     const char* name;
     std::vector<KeyStep> steps;
     int counted;
+    bool repeating; // a counted key still held at the end
 };
 
 class KeyDownFilterTest : public ::testing::TestWithParam<FilterCase> {};
@@ -142,6 +143,7 @@ TEST_P(KeyDownFilterTest, CountsOnlyKeyDownsThatAreNotSystemOnes) {
             filter.release(step.keycode);
     }
     EXPECT_EQ(counted, GetParam().counted);
+    EXPECT_EQ(filter.repeating(), GetParam().repeating);
 }
 
 constexpr KeyStep down(std::uint8_t k) {
@@ -153,14 +155,17 @@ constexpr KeyStep up(std::uint8_t k) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyDownFilterTest,
-    ::testing::Values(FilterCase{"Letter", {down(10), up(10)}, 1},
-                      FilterCase{"HeldLetterRepeats", {down(10), down(10), down(10), up(10)}, 3},
-                      FilterCase{"AltAlone", {down(11), up(11)}, 0},
-                      FilterCase{"AltLetter", {down(11), down(10), up(10), up(11)}, 0},
-                      FilterCase{"LetterAfterAltReleased", {down(11), up(11), down(10), up(10)}, 1},
-                      FilterCase{"BothAltsOneReleased", {down(11), down(15), up(11), down(10)}, 0},
-                      FilterCase{"F10", {down(12), up(12)}, 0},
-                      FilterCase{"ControlLetter", {down(13), down(10), up(10), up(13)}, 2}),
+    ::testing::Values(
+        FilterCase{"Letter", {down(10), up(10)}, 1, false}, FilterCase{"HeldLetter", {down(10)}, 1, true},
+        FilterCase{"HeldLetterRepeats", {down(10), down(10), down(10), up(10)}, 3, false},
+        FilterCase{"AltAlone", {down(11), up(11)}, 0, false}, FilterCase{"HeldAlt", {down(11)}, 0, false},
+        FilterCase{"AltLetter", {down(11), down(10), up(10), up(11)}, 0, false},
+        FilterCase{"HeldLetterThenAlt", {down(10), down(11)}, 1, false},
+        FilterCase{"LetterAfterAltReleased", {down(11), up(11), down(10), up(10)}, 1, false},
+        FilterCase{"BothAltsOneReleased", {down(11), down(15), up(11), down(10)}, 0, false},
+        FilterCase{"F10", {down(12), up(12)}, 0, false}, FilterCase{"HeldF10", {down(12)}, 0, false},
+        FilterCase{"ControlLetter", {down(13), down(10), up(10), up(13)}, 2, false},
+        FilterCase{"HeldControl", {down(13)}, 1, true}),
     nameOfCase);
 
 } // namespace
