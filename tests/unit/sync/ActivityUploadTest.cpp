@@ -1,7 +1,6 @@
 #include "sync/ActivityUpload.h"
 
 #include "ServerLineCases.h"
-#include "sync/FieldEncoding.h"
 
 using namespace orvex;
 using namespace orvex::sync;

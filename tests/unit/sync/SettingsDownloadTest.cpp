@@ -1,7 +1,6 @@
 #include "sync/SettingsDownload.h"
 
 #include "ServerLineCases.h"
-#include "sync/ActivityUpload.h"
 
 using namespace orvex;
 using namespace orvex::sync;
