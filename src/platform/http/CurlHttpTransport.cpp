@@ -119,7 +119,8 @@ CurlHttpTransport::CurlHttpTransport(Options options) : impl_(std::make_unique<I
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // The system store as a folder: beside an extra CA file, and looked up only for the issuers needed.
-    curl_easy_setopt(handle, CURLOPT_CAPATH, impl_->systemCaPath.constData());
+    if (QFileInfo(QString::fromLocal8Bit(impl_->systemCaPath)).isDir())
+        curl_easy_setopt(handle, CURLOPT_CAPATH, impl_->systemCaPath.constData());
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToReply);
     // No cookie engine is switched on: none is stored and none is sent.
