@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     host->handle(app::FormCreate);
     if (agent.screen.TerminateRequested)
         return 0;
-    host->render(); // shows the main window; its first activation starts the chain
+    host->showMainWindow();
     const int exitCode = QApplication::exec();
     host.reset();
     return exitCode;

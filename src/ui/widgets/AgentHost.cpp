@@ -74,13 +74,21 @@ void AgentHost::connectTray() {
     QObject::connect(tray_.TrayExit1, &QAction::triggered, [this] { handle(ui::TrayExit1Click); });
 }
 
+void AgentHost::showMainWindow() {
+    render();
+    if (lastActive_ == OwnWindow::None) {
+        lastActive_ = OwnWindow::Main;
+        handle(app::FormActivate);
+    }
+}
+
 void AgentHost::onTimer(app::Handler handler) {
     if (handler != nullptr)
         handle(handler);
 }
 
-// The activation step runs when the main window is first activated and whenever it takes over from
-// the diagnostics or the message window; coming back from another program does not run it.
+// After the first showing, the activation step runs whenever the main window takes over from the
+// diagnostics or the message window; coming back from another program does not run it.
 void AgentHost::mainWindowActivated() {
     const bool runsActivation = lastActive_ != OwnWindow::Main;
     lastActive_ = OwnWindow::Main;

@@ -39,6 +39,10 @@ public:
         render();
     }
 
+    // Shows the main window the first time and runs its activation step, which starts the start-up
+    // chain. The window manager may not hand the focus to a new window (focus-stealing prevention, no
+    // window manager at all), so the first activation does not wait for the focus.
+    void showMainWindow();
     void onTimer(app::Handler handler);
     void render();
     const TimerHandlers& timerHandlers() const { return timerHandlers_; }

@@ -20,7 +20,7 @@ widgets::TimerHandlers timerHandlers() {
 
 Windows::Windows(tools::DataFileOptions options)
     : t(std::move(options)), host(*t.agent, timerHandlers(), main, debug, message, tray) {
-    host.render();
+    host.showMainWindow();
     (void)QTest::qWaitForWindowActive(&main, 2000);
     settle();
 }
