@@ -1,12 +1,15 @@
 // The baseline of the footprint measurement: a Qt 6 Widgets program that does nothing but keep a tray
-// icon with a menu and a hidden window of the agent's size, as the agent does while it monitors.
-// Usage: footprint_bare_tray ICON_FILE
+// icon with a menu and a hidden window of the agent's size, as the agent does while it monitors. With
+// --timers it also runs two empty timers at the periods of the agent's focus sampler (500 ms) and master
+// tick (1 s): the cost of waking up that often, without the work.
+// Usage: footprint_bare_tray ICON_FILE [--timers]
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <unistd.h>
@@ -50,5 +53,15 @@ int main(int argc, char** argv) {
     tray.setContextMenu(&menu);
     tray.setToolTip(QStringLiteral("Bare tray"));
     tray.show();
+
+    QTimer sampler;
+    QTimer tick;
+    if (argc > 2 && QByteArray(argv[2]) == "--timers") {
+        for (auto [timer, periodMs] : {std::pair{&sampler, 500}, std::pair{&tick, 1000}}) {
+            timer->setTimerType(Qt::CoarseTimer);
+            QObject::connect(timer, &QTimer::timeout, [] {});
+            timer->start(periodMs);
+        }
+    }
     return QApplication::exec();
 }

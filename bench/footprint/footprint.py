@@ -3,7 +3,9 @@
 
 Starts a private desktop (Xvfb, openbox, trayer and two xterms), the demo CRM server on 127.0.0.1, the
 agent in a fresh working directory signed in to it, and beside the agent the bare tray program
-(footprint_bare_tray: a tray icon with a menu and a hidden window). For N minutes it moves the focus
+(footprint_bare_tray: a tray icon with a menu and a hidden window) twice: as it is, and with two empty
+timers at the periods of the agent's focus sampler and master tick, which shows what waking up that
+often costs on the machine at hand. For N minutes it moves the focus
 between the xterms now and then and types a little, so that activities are recorded and uploaded, and
 samples both processes every few seconds from /proc. At the end it prints, side by side, VmRSS, Pss and
 private memory after start-up and at the end, and the CPU share of one core at steady state (the run
@@ -50,6 +52,7 @@ RSS_MARGIN_MB = 5.0
 CPU_LIMIT_PERCENT = 0.05
 STARTUP_S = 30      # "after start-up": the first sample this long after launch
 STEADY_FROM_S = 60  # steady state: from the end of the first minute
+FIRST_FOCUS_S = 15  # when an xterm takes the focus from the agent's window
 
 
 class Failure(Exception):
@@ -288,47 +291,47 @@ def count_rows(path, sql):
         return None
 
 
-def report(minutes, agent, bare, recorded, uploaded, exit_codes):
+def report(minutes, samplers, recorded, uploaded, exit_codes):
+    """Prints the figures of the agent, the bare tray and the bare tray with the agent's timers."""
     mb = lambda kb: kb / 1024.0
-    a0, b0 = agent.first_after(STARTUP_S), bare.first_after(STARTUP_S)
-    a1, b1 = agent.samples[-1], bare.samples[-1]
-    rows = [
-        (f"VmRSS after start-up ({STARTUP_S} s), MB", mb(a0["rss"]), mb(b0["rss"])),
-        ("VmRSS at the end, MB", mb(a1["rss"]), mb(b1["rss"])),
-        ("VmRSS highest sampled, MB", mb(max(s["rss"] for s in agent.samples)),
-         mb(max(s["rss"] for s in bare.samples))),
-        (f"Pss after start-up ({STARTUP_S} s), MB", mb(a0["pss"]), mb(b0["pss"])),
-        ("Pss at the end, MB", mb(a1["pss"]), mb(b1["pss"])),
-        ("Private (USS) at the end, MB", mb(a1["private"]), mb(b1["private"])),
+    firsts = [s.first_after(STARTUP_S) for s in samplers]
+    lasts = [s.samples[-1] for s in samplers]
+    memory = [
+        (f"VmRSS after start-up ({STARTUP_S} s), MB", [mb(s["rss"]) for s in firsts]),
+        ("VmRSS at the end, MB", [mb(s["rss"]) for s in lasts]),
+        ("VmRSS highest sampled, MB", [mb(max(x["rss"] for x in s.samples)) for s in samplers]),
+        (f"Pss after start-up ({STARTUP_S} s), MB", [mb(s["pss"]) for s in firsts]),
+        ("Pss at the end, MB", [mb(s["pss"]) for s in lasts]),
+        ("Private (USS) at the end, MB", [mb(s["private"]) for s in lasts]),
     ]
-    a_stat, span = agent.cpu_percent("cpu_stat", STEADY_FROM_S)
-    b_stat, _ = bare.cpu_percent("cpu_stat", STEADY_FROM_S)
-    a_sched, _ = agent.cpu_percent("cpu_sched", STEADY_FROM_S)
-    b_sched, _ = bare.cpu_percent("cpu_sched", STEADY_FROM_S)
-    cpu_rows = [
-        (f"CPU % of one core, steady ({span:.0f} s), stat", a_stat, b_stat),
-        (f"CPU % of one core, steady ({span:.0f} s), schedstat", a_sched, b_sched),
-        ("CPU seconds in the whole run (schedstat)", a1["cpu_sched"], b1["cpu_sched"]),
+    stat = [s.cpu_percent("cpu_stat", STEADY_FROM_S) for s in samplers]
+    sched = [s.cpu_percent("cpu_sched", STEADY_FROM_S) for s in samplers]
+    span = stat[0][1]
+    cpu = [
+        (f"CPU % of one core, steady ({span:.0f} s), stat", [c for c, _ in stat]),
+        (f"CPU % of one core, steady ({span:.0f} s), schedstat", [c for c, _ in sched]),
+        ("CPU seconds in the whole run (schedstat)", [s["cpu_sched"] for s in lasts]),
     ]
 
     print()
     print(f"Footprint over {minutes:g} min of monitoring on Xvfb (openbox, trayer), demo server on 127.0.0.1")
-    print(f"{'':52}{'agent':>12}{'bare tray':>12}{'difference':>12}")
-    for label, a, b in rows:
-        print(f"{label:52}{a:12.2f}{b:12.2f}{a - b:+12.2f}")
-    for label, a, b in cpu_rows:
-        print(f"{label:52}{a:12.4f}{b:12.4f}{a - b:+12.4f}")
-    print(f"{'threads at the end':52}{a1['threads']:12d}{b1['threads']:12d}")
-    print(f"CPU ms per minute (schedstat), agent: {agent.per_minute_ms()}")
-    print(f"CPU ms per minute (schedstat), bare:  {bare.per_minute_ms()}")
+    print(f"{'':52}{'agent':>12}{'bare tray':>12}{'agent-bare':>12}{'bare+timers':>13}")
+    for label, (a, b, t) in memory:
+        print(f"{label:52}{a:12.2f}{b:12.2f}{a - b:+12.2f}{t:13.2f}")
+    for label, (a, b, t) in cpu:
+        print(f"{label:52}{a:12.4f}{b:12.4f}{a - b:+12.4f}{t:13.4f}")
+    print(f"{'threads at the end':52}{lasts[0]['threads']:12d}{lasts[1]['threads']:12d}{'':12}"
+          f"{lasts[2]['threads']:13d}")
+    for sampler in samplers:
+        print(f"CPU ms per minute (schedstat), {sampler.name + ':':12} {sampler.per_minute_ms()}")
     print(f"Activities recorded by the agent: {recorded}, accepted by the server: {uploaded}")
-    print(f"Exit codes on SIGTERM: agent {exit_codes[0]}, bare tray {exit_codes[1]}")
-    rss_gap = mb(a1["rss"] - b1["rss"])
+    print("Exit codes on SIGTERM: " + ", ".join(f"{s.name} {code}" for s, code in zip(samplers, exit_codes)))
+    rss_gap = mb(lasts[0]["rss"] - lasts[1]["rss"])
     print(f"Target RSS within {RSS_MARGIN_MB:g} MB of the bare program: "
           f"{'met' if rss_gap <= RSS_MARGIN_MB else 'MISSED'} ({rss_gap:+.2f} MB at the end)")
     print(f"Target CPU under {CPU_LIMIT_PERCENT:g} % of one core: "
-          f"{'met' if a_stat < CPU_LIMIT_PERCENT else 'MISSED'} ({a_stat:.4f} % from stat, "
-          f"{a_sched:.4f} % from schedstat)")
+          f"{'met' if stat[0][0] < CPU_LIMIT_PERCENT else 'MISSED'} ({stat[0][0]:.4f} % from stat, "
+          f"{sched[0][0]:.4f} % from schedstat; the two empty timers alone: {sched[2][0]:.4f} %)")
 
 
 def main():
@@ -341,7 +344,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=float(os.environ.get("FOOTPRINT_MINUTES", "10")),
                         help="how long to measure (default: FOOTPRINT_MINUTES, else 10)")
     parser.add_argument("--switch-every", type=float, default=30,
-                        help="seconds between focus switches with typing (0: never; default 30)")
+                        help="seconds between focus switches with typing (0: only the first; default 30)")
     parser.add_argument("--sample-every", type=float, default=5, help="seconds between samples (default 5)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder with logs and samples")
     args = parser.parse_args()
@@ -369,7 +372,8 @@ def main():
         "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "no-bus"),
     })
     desktop = Desktop(folder, env)
-    server = agent_process = bare_process = None
+    server = agent_process = None
+    baselines = []
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     exit_code = 1
     try:
@@ -379,49 +383,52 @@ def main():
         server, port, state = start_demo_server(folder, env)
         work = make_working_directory(folder, datafile_path, port, state, env)
         windows = [desktop.open_terminal("Footprint A"), desktop.open_terminal("Footprint B")]
-        desktop.activate_and_type(windows[0], "start ")
 
         with open(os.path.join(folder, "agent.log"), "ab") as output:
             agent_process = subprocess.Popen([agent_path], cwd=work, env=env, stdout=output,
                                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        with open(os.path.join(folder, "bare.log"), "ab") as output:
-            bare_process = subprocess.Popen([bare_path, os.path.join(work, "icons/ico_32_color.ico")], cwd=work,
-                                            env=env, stdout=output, stderr=subprocess.STDOUT,
-                                            stdin=subprocess.DEVNULL)
-        agent, bare = Sampler("agent", agent_process), Sampler("bare", bare_process)
-        log(f"agent pid {agent_process.pid}, bare tray pid {bare_process.pid}; measuring {args.minutes:g} min")
+        icon = os.path.join(work, "icons/ico_32_color.ico")
+        for name, extra in (("bare", []), ("timers", ["--timers"])):
+            with open(os.path.join(folder, name + ".log"), "ab") as output:
+                baselines.append(subprocess.Popen([bare_path, icon] + extra, cwd=work, env=env, stdout=output,
+                                                  stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL))
+        samplers = [Sampler("agent", agent_process), Sampler("bare", baselines[0]), Sampler("timers", baselines[1])]
+        agent, bare = samplers[0], samplers[1]
+        log(f"agent pid {agent_process.pid}, bare tray pid {baselines[0].pid}, bare tray with timers pid "
+            f"{baselines[1].pid}; measuring {args.minutes:g} min")
 
         end = time.monotonic() + args.minutes * 60
-        next_switch = time.monotonic() + min(args.switch_every or 1e9, 10)
+        # The agent's own window takes the focus as it starts; an xterm gets it back once it has signed in.
+        next_switch = time.monotonic() + FIRST_FOCUS_S
         turn = 0
         logged_minute = 0
         while True:
-            agent.sample()
-            bare.sample()
+            for sampler in samplers:
+                sampler.sample()
             now = time.monotonic()
             if now >= end:
                 break
-            if args.switch_every and now >= next_switch:
-                turn += 1
+            if now >= next_switch:
                 desktop.activate_and_type(windows[turn % 2], f"switch {turn} ")
-                next_switch = now + args.switch_every
+                turn += 1
+                next_switch = now + args.switch_every if args.switch_every else end
             if int(agent.samples[-1]["t"] // 60) > logged_minute:
                 logged_minute = int(agent.samples[-1]["t"] // 60)
                 log(f"minute {logged_minute}: agent RSS {agent.samples[-1]['rss'] / 1024:.1f} MB, "
                     f"bare RSS {bare.samples[-1]['rss'] / 1024:.1f} MB")
             time.sleep(max(0.0, min(args.sample_every, end - time.monotonic())))
 
-        write_samples(os.path.join(folder, "samples.csv"), agent, bare)
+        write_samples(os.path.join(folder, "samples.csv"), *samplers)
         recorded = count_rows(os.path.join(work, "data.orvex"), "SELECT count(*) FROM activities")
         uploaded = count_rows(os.path.join(state, "activities.db"), "SELECT count(*) FROM activities")
-        codes = (stop_process(agent_process), stop_process(bare_process))
-        report(args.minutes, agent, bare, recorded, uploaded, codes)
+        codes = [stop_process(sampler.process) for sampler in samplers]
+        report(args.minutes, samplers, recorded, uploaded, codes)
         exit_code = 0
     except Failure as failure:
         print(f"footprint: {failure}", file=sys.stderr)
         args.keep = True
     finally:
-        for process in (agent_process, bare_process, server):
+        for process in [agent_process, server] + baselines:
             if process is not None:
                 stop_process(process)
         desktop.stop()
