@@ -200,6 +200,7 @@ class Sampler:
             "rss": status["VmRSS"],
             "pss": rollup["Pss"],
             "private": rollup["Private_Clean"] + rollup["Private_Dirty"],
+            "anonymous": rollup["Anonymous"],
             "threads": len(os.listdir(f"/proc/{pid}/task")),
         })
 
@@ -223,7 +224,7 @@ class Sampler:
 
 
 def write_samples(path, *samplers):
-    keys = ("t", "cpu_stat", "cpu_sched", "rss", "pss", "private", "threads")
+    keys = ("t", "cpu_stat", "cpu_sched", "rss", "pss", "private", "anonymous", "threads")
     with open(path, "w") as f:
         f.write("program," + ",".join(keys) + "\n")
         for sampler in samplers:
@@ -303,6 +304,7 @@ def report(minutes, samplers, recorded, uploaded, exit_codes):
         (f"Pss after start-up ({STARTUP_S} s), MB", [mb(s["pss"]) for s in firsts]),
         ("Pss at the end, MB", [mb(s["pss"]) for s in lasts]),
         ("Private (USS) at the end, MB", [mb(s["private"]) for s in lasts]),
+        ("Anonymous (heap, stacks, written data) at the end, MB", [mb(s["anonymous"]) for s in lasts]),
     ]
     stat = [s.cpu_percent("cpu_stat", STEADY_FROM_S) for s in samplers]
     sched = [s.cpu_percent("cpu_sched", STEADY_FROM_S) for s in samplers]
@@ -315,20 +317,22 @@ def report(minutes, samplers, recorded, uploaded, exit_codes):
 
     print()
     print(f"Footprint over {minutes:g} min of monitoring on Xvfb (openbox, trayer), demo server on 127.0.0.1")
-    print(f"{'':52}{'agent':>12}{'bare tray':>12}{'agent-bare':>12}{'bare+timers':>13}")
+    print(f"{'':54}{'agent':>12}{'bare tray':>12}{'agent-bare':>12}{'bare+timers':>13}")
     for label, (a, b, t) in memory:
-        print(f"{label:52}{a:12.2f}{b:12.2f}{a - b:+12.2f}{t:13.2f}")
+        print(f"{label:54}{a:12.2f}{b:12.2f}{a - b:+12.2f}{t:13.2f}")
     for label, (a, b, t) in cpu:
-        print(f"{label:52}{a:12.4f}{b:12.4f}{a - b:+12.4f}{t:13.4f}")
-    print(f"{'threads at the end':52}{lasts[0]['threads']:12d}{lasts[1]['threads']:12d}{'':12}"
+        print(f"{label:54}{a:12.4f}{b:12.4f}{a - b:+12.4f}{t:13.4f}")
+    print(f"{'threads at the end':54}{lasts[0]['threads']:12d}{lasts[1]['threads']:12d}{'':12}"
           f"{lasts[2]['threads']:13d}")
     for sampler in samplers:
         print(f"CPU ms per minute (schedstat), {sampler.name + ':':12} {sampler.per_minute_ms()}")
     print(f"Activities recorded by the agent: {recorded}, accepted by the server: {uploaded}")
     print("Exit codes on SIGTERM: " + ", ".join(f"{s.name} {code}" for s, code in zip(samplers, exit_codes)))
     rss_gap = mb(lasts[0]["rss"] - lasts[1]["rss"])
+    anonymous_gap = mb(lasts[0]["anonymous"] - lasts[1]["anonymous"])
     print(f"Target RSS within {RSS_MARGIN_MB:g} MB of the bare program: "
-          f"{'met' if rss_gap <= RSS_MARGIN_MB else 'MISSED'} ({rss_gap:+.2f} MB at the end)")
+          f"{'met' if rss_gap <= RSS_MARGIN_MB else 'MISSED'} ({rss_gap:+.2f} MB at the end; of the RSS, "
+          f"anonymous memory {anonymous_gap:+.2f} MB, the rest file pages of libraries and fonts)")
     print(f"Target CPU under {CPU_LIMIT_PERCENT:g} % of one core: "
           f"{'met' if stat[0][0] < CPU_LIMIT_PERCENT else 'MISSED'} ({stat[0][0]:.4f} % from stat, "
           f"{sched[0][0]:.4f} % from schedstat; the two empty timers alone: {sched[2][0]:.4f} %)")
