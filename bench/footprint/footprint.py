@@ -333,6 +333,10 @@ def report(minutes, samplers, recorded, uploaded, exit_codes):
     print(f"Target RSS within {RSS_MARGIN_MB:g} MB of the bare program: "
           f"{'met' if rss_gap <= RSS_MARGIN_MB else 'MISSED'} ({rss_gap:+.2f} MB at the end; of the RSS, "
           f"anonymous memory {anonymous_gap:+.2f} MB, the rest file pages of libraries and fonts)")
+    if not span > 0:
+        print(f"Target CPU under {CPU_LIMIT_PERCENT:g} % of one core: not measured (the steady state starts "
+              f"after {STEADY_FROM_S} s; run longer)")
+        return
     print(f"Target CPU under {CPU_LIMIT_PERCENT:g} % of one core: "
           f"{'met' if stat[0][0] < CPU_LIMIT_PERCENT else 'MISSED'} ({stat[0][0]:.4f} % from stat, "
           f"{sched[0][0]:.4f} % from schedstat; the two empty timers alone: {sched[2][0]:.4f} %)")
