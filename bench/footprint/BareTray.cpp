@@ -3,27 +3,15 @@
 // --timers it also runs two empty timers at the periods of the agent's focus sampler (500 ms) and master
 // tick (1 s): the cost of waking up that often, without the work.
 // Usage: footprint_bare_tray ICON_FILE [--timers]
+#include "entry/QuitOnSignal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
-#include <csignal>
-#include <unistd.h>
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -32,12 +20,7 @@ int main(int argc, char** argv) {
         return 2;
 
     // SIGTERM ends the event loop, as it does the agent's.
-    if (::pipe(signalPipe) != 0)
-        return 1;
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
-    QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &application, &QApplication::quit);
+    orvex::entry::quitOnSignals();
 
     QWidget window;
     window.resize(464, 441);
