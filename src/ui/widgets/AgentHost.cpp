@@ -114,7 +114,7 @@ void AgentHost::render() {
         }
         return;
     }
-    if (!tray_.hostAvailable() && !screen.Form480Visible && !screen.DebugFormVisible) {
+    if (!screen.Form480Visible && !screen.DebugFormVisible && !tray_.hostAvailable()) {
         // Without a notification area the window is the only way back: it stays, minimised.
         screen.Form480Visible = true;
         screen.Form480Minimized = true;
