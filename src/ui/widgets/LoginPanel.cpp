@@ -68,13 +68,11 @@ void LoginPanel::render(const app::ScreenModel& screen) {
     setTextColor(*LabelOrvexKey, toQColor(screen.LabelOrvexKeyColor));
     if (LoginButton1->text() != screen.LoginButton1)
         LoginButton1->setText(screen.LoginButton1);
-    QStringList items;
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        items << ComboBox1->itemText(i);
-    if (items != screen.ComboBox1Items) {
+    if (renderedItems_ != screen.ComboBox1Items) {
         const QSignalBlocker blocker(ComboBox1);
         ComboBox1->clear();
         ComboBox1->addItems(screen.ComboBox1Items);
+        renderedItems_ = screen.ComboBox1Items;
     }
     if (ComboBox1->currentIndex() != screen.ComboBox1ItemIndex) {
         const QSignalBlocker blocker(ComboBox1);

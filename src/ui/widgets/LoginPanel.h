@@ -28,6 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList renderedItems_; // the selector's entries: only render changes them
 };
 
 } // namespace orvex::ui::widgets

@@ -77,9 +77,10 @@ void StatusPanelWidget::render(const app::ScreenModel& screen) {
     setTextIfChanged(*LabelOznam, screen.LabelOznam);
     Gulicka->setColor(screen.Gulicka);
     Gulicka2->setColor(screen.Gulicka2);
-    const QString memo = screen.CustomtextMemo1.join(QLatin1Char('\n'));
-    if (CustomtextMemo1->toPlainText() != memo)
-        CustomtextMemo1->setPlainText(memo);
+    if (renderedMemo_ != screen.CustomtextMemo1) {
+        CustomtextMemo1->setPlainText(screen.CustomtextMemo1.join(QLatin1Char('\n')));
+        renderedMemo_ = screen.CustomtextMemo1;
+    }
     CustomtextMemo1->setVisible(screen.CustomtextMemo1Visible);
     ButtonDebug->setVisible(screen.ButtonDebugVisible);
     ButtonInfo->setVisible(screen.ButtonInfoVisible);

@@ -41,6 +41,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList renderedMemo_; // the memo is read-only: only render changes it
 };
 
 } // namespace orvex::ui::widgets
