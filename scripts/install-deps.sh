@@ -11,7 +11,7 @@ packages=(
     libxcb1-dev libxcb-res0-dev libxcb-xinput-dev libxcb-xkb-dev libgl-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc
+    libxcb-xtest0-dev xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc
     # demo server and certificates
     python3 openssl
     # fonts for the windows

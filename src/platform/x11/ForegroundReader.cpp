@@ -186,7 +186,14 @@ ForegroundFacts readWindowFacts(XcbConnection& connection, WindowQueries& querie
 } // namespace
 
 ForegroundFacts ForegroundReader::capture(XcbConnection& connection) {
+    if (facts_)
+        return *facts_;
     xcb_connection_t* c = connection.raw();
+    if (!rootWatched_) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, connection.root(), XCB_CW_EVENT_MASK, &mask);
+        rootWatched_ = true;
+    }
     const xcb_get_property_cookie_t activeCookie =
         requestProperty(c, connection.root(), connection.atoms().netActiveWindow, XCB_ATOM_WINDOW, 1);
     // The window of the last capture most often still has the focus: its queries go out with the first
@@ -198,16 +205,67 @@ ForegroundFacts ForegroundReader::capture(XcbConnection& connection) {
     const PropertyValue active =
         readProperty(c, activeCookie, connection.root(), connection.atoms().netActiveWindow);
     const xcb_window_t window = firstCard32(active, XCB_ATOM_WINDOW);
-    lastWindow_ = window;
     if (queries && queries->window != window) {
         discardWindowQueries(c, *queries);
         queries.reset();
     }
+    if (window != lastWindow_)
+        follow(connection, window);
     if (window == XCB_NONE)
-        return {};
-    if (!queries)
-        queries = sendWindowQueries(connection, window);
-    return readWindowFacts(connection, *queries);
+        facts_ = ForegroundFacts{};
+    else {
+        // Sent after the request to be told of changes, so a change after this reading is never missed.
+        if (!queries)
+            queries = sendWindowQueries(connection, window);
+        facts_ = readWindowFacts(connection, *queries);
+    }
+    return *facts_;
+}
+
+void ForegroundReader::follow(XcbConnection& connection, xcb_window_t window) {
+    xcb_connection_t* c = connection.raw();
+    // A window that is gone by now answers with an error event, which nobody waits for.
+    if (lastWindow_ != XCB_NONE) {
+        const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(c, lastWindow_, XCB_CW_EVENT_MASK, &none);
+    }
+    if (window != XCB_NONE) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    }
+    lastWindow_ = window;
+}
+
+void ForegroundReader::observe(const XcbConnection& connection, const void* event) {
+    if (!facts_)
+        return;
+    const XcbConnection::Atoms& atoms = connection.atoms();
+    switch (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& property = *static_cast<const xcb_property_notify_event_t*>(event);
+        const bool activeWindowNamed =
+            property.window == connection.root() && property.atom == atoms.netActiveWindow;
+        const bool activeWindowChanged =
+            property.window == lastWindow_ &&
+            (property.atom == atoms.netWmName || property.atom == XCB_ATOM_WM_NAME ||
+             property.atom == atoms.netWmPid || property.atom == XCB_ATOM_WM_CLIENT_MACHINE);
+        if (activeWindowNamed || activeWindowChanged)
+            facts_.reset();
+        break;
+    }
+    case XCB_DESTROY_NOTIFY:
+        if (static_cast<const xcb_destroy_notify_event_t*>(event)->window == lastWindow_)
+            facts_.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+void ForegroundReader::forget() {
+    rootWatched_ = false;
+    lastWindow_ = XCB_NONE;
+    facts_.reset();
 }
 
 } // namespace orvex::platform::x11

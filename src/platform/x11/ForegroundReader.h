@@ -3,23 +3,32 @@
 #include "platform/Desktop.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace orvex::platform::x11 {
 
 class XcbConnection;
 
 // Reads which window holds the focus according to the window manager, its owner's executable and its
-// title. Everything is read afresh on each capture; only the id of the last active window is kept, to ask
-// about it before knowing it is still active, so that a capture without a focus change is one round trip
-// (two after a change).
+// title. What it read is kept until the X server reports a change: the reader listens to the root
+// window's _NET_ACTIVE_WINDOW and to the title, process and destruction of the active window, so a
+// capture while nothing changed asks the server nothing. A capture after a change of title is one round
+// trip, after a change of the active window two.
 class ForegroundReader {
 public:
     ForegroundFacts capture(XcbConnection& connection);
+    // Every event of the connection passes here; those telling of a change make the next capture read.
+    void observe(const XcbConnection& connection, const void* event);
     // For a new connection: window ids of the old one mean nothing there.
-    void forget() { lastWindow_ = 0; }
+    void forget();
 
 private:
+    void follow(XcbConnection& connection, std::uint32_t window);
+
+    bool rootWatched_ = false;
+    // The active window of the last capture, whose changes are listened to.
     std::uint32_t lastWindow_ = 0;
+    std::optional<ForegroundFacts> facts_;
 };
 
 } // namespace orvex::platform::x11

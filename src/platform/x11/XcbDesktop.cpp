@@ -24,6 +24,20 @@ UniqueCPointer<xcb_query_keymap_reply_t> queryKeymap(XcbConnection& connection) 
         xcb_query_keymap_reply(connection.raw(), xcb_query_keymap(connection.raw()), nullptr));
 }
 
+enum class RawEvents { Keys, KeysAndMotion };
+
+// Raw events come from every keyboard and pointer, whichever window has the focus or a grab.
+xcb_void_cookie_t selectRawEvents(XcbConnection& c, RawEvents events) {
+    std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+    if (events == RawEvents::KeysAndMotion)
+        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    struct {
+        xcb_input_event_mask_t header;
+        std::uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
+    return xcb_input_xi_select_events_checked(c.raw(), c.root(), 1, &selection.header);
+}
+
 } // namespace
 
 XcbDesktop::XcbDesktop() : XcbDesktop(Options{}) {}
@@ -33,11 +47,11 @@ XcbDesktop::XcbDesktop(Options options) : link_(std::move(options.displayName), 
 XcbDesktop::~XcbDesktop() = default;
 
 ForegroundFacts XcbDesktop::foreground() {
-    XcbConnection* c = connection();
+    XcbConnection* c = currentAfterEvents();
     if (c == nullptr)
         return {};
     ForegroundFacts facts = foregroundReader_.capture(*c);
-    // Replies read in between may have brought key events along; the socket will not signal them again.
+    // Replies read in between may have brought events along; the socket will not signal them again.
     readEvents(false);
     if (link_.current() == nullptr)
         return {};
@@ -45,15 +59,27 @@ ForegroundFacts XcbDesktop::foreground() {
 }
 
 bool XcbDesktop::cursorPos(Point& position) {
-    XcbConnection* c = connection();
+    XcbConnection* c = currentAfterEvents();
     if (c == nullptr)
         return false;
+    if (pointer_) {
+        position = *pointer_;
+        return true;
+    }
+    // Listening for motion goes first: a movement after the reading below is then always reported.
+    const bool watchMotion = notifier_ != nullptr;
+    if (watchMotion)
+        selectRawEvents(*c, RawEvents::KeysAndMotion);
     UniqueCPointer<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(c->raw(), xcb_query_pointer(c->raw(), c->root()), nullptr));
-    readEvents(false);
-    if (!pointer)
+    if (!pointer) {
+        readEvents(false);
         return false;
+    }
     position = Point{pointer->root_x, pointer->root_y};
+    if (watchMotion)
+        pointer_ = position;
+    readEvents(false);
     return true;
 }
 
@@ -86,6 +112,14 @@ bool XcbDesktop::isKeyDown(LiveKey key) {
     return down;
 }
 
+XcbConnection* XcbDesktop::currentAfterEvents() {
+    if (connection() == nullptr)
+        return nullptr;
+    // Events waiting in the socket may tell of a change since the last reading.
+    readEvents(true);
+    return link_.current();
+}
+
 XcbConnection* XcbDesktop::connection(bool retryNow) {
     if (XcbConnection* c = link_.current()) {
         if (!c->broken())
@@ -99,6 +133,7 @@ XcbConnection* XcbDesktop::connection(bool retryNow) {
         reconnectTimer_->stop();
     keyboardMap_.reset();
     foregroundReader_.forget();
+    pointer_.reset();
     if (onKeyDown_)
         listenForKeys(*c);
     return c;
@@ -114,6 +149,7 @@ void XcbDesktop::connectionLost() {
     keyboardMap_.reset();
     keyDownFilter_.reset();
     followHeldKeys();
+    pointer_.reset();
     link_.drop();
     if (!onKeyDown_)
         return;
@@ -134,13 +170,8 @@ bool XcbDesktop::listenForKeys(XcbConnection& c) {
         warnedNoXInput2_ = true;
         return false;
     }
-    struct {
-        xcb_input_event_mask_t header;
-        std::uint32_t mask;
-    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-                XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
-    UniqueCPointer<xcb_generic_error_t> error(xcb_request_check(
-        c.raw(), xcb_input_xi_select_events_checked(c.raw(), c.root(), 1, &selection.header)));
+    UniqueCPointer<xcb_generic_error_t> error(
+        xcb_request_check(c.raw(), selectRawEvents(c, RawEvents::Keys)));
     if (error)
         return false;
 
@@ -190,6 +221,7 @@ void XcbDesktop::readEvents(bool fromSocket) {
 void XcbDesktop::handleEvent(XcbConnection& c, const void* rawEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(rawEvent);
     const std::uint8_t type = event->response_type & 0x7f;
+    foregroundReader_.observe(c, rawEvent);
     if (type == XCB_MAPPING_NOTIFY) {
         keyboardMap_.reset();
         return;
@@ -199,6 +231,14 @@ void XcbDesktop::handleEvent(XcbConnection& c, const void* rawEvent) {
     const auto* generic = static_cast<const xcb_ge_generic_event_t*>(rawEvent);
     if (generic->extension != c.xinput2Opcode())
         return;
+    if (generic->event_type == XCB_INPUT_RAW_MOTION) {
+        // The pointer moved: the next reading asks the server, and until then one movement is enough.
+        if (pointer_) {
+            pointer_.reset();
+            selectRawEvents(c, RawEvents::Keys);
+        }
+        return;
+    }
     const auto* key = static_cast<const xcb_input_raw_key_press_event_t*>(rawEvent);
     const auto keycode = static_cast<std::uint8_t>(key->detail);
     if (generic->event_type == XCB_INPUT_RAW_KEY_RELEASE) {

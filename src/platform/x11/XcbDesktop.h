@@ -35,6 +35,8 @@ public:
     XcbDesktop& operator=(const XcbDesktop&) = delete;
 
     ForegroundFacts foreground() override;
+    // While the key-down hook listens, the position read is kept until a raw motion event says the
+    // pointer moved, so a pointer at rest costs no round trip to the server.
     bool cursorPos(Point& position) override;
     // Listens to the raw key presses of every keyboard on the root window (XInput 2): no grab, so every
     // event still reaches its window. False without a display or without XInput 2.
@@ -46,6 +48,8 @@ public:
 
 private:
     XcbConnection* connection(bool retryNow = false);
+    // The connection once the events waiting in its socket have been handled; null without one.
+    XcbConnection* currentAfterEvents();
     void connectionLost();
     bool listenForKeys(XcbConnection& connection);
     void readEvents(bool fromSocket);
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<QTimer> reconnectTimer_;
     // Stands in for the auto-repeat of a held key, which raw events do not carry.
     std::unique_ptr<QTimer> repeatTimer_;
+    // The pointer's position while no movement has been reported since it was read.
+    std::optional<Point> pointer_;
     bool readingEvents_ = false;
     bool warnedNoXInput2_ = false;
 };

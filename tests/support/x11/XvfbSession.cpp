@@ -5,12 +5,14 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace orvex::testing::x11 {
 
@@ -193,6 +195,18 @@ int XvfbSession::run(const QByteArray& program, const QList<QByteArray>& argumen
                      std::chrono::milliseconds timeout) const {
     ChildProcess child = spawn(program, arguments);
     return child.waitForExit(timeout).value_or(-1);
+}
+
+bool XvfbSession::movePointer(int x, int y) const {
+    xcb_connection_t* c = xcb_connect(display().constData(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_test_fake_input_checked(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                                       static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0));
+    const bool moved = error == nullptr && xcb_connection_has_error(c) == 0;
+    std::free(error);
+    xcb_disconnect(c);
+    return moved;
 }
 
 std::optional<std::uint32_t> XvfbSession::activeWindow() const {

@@ -44,6 +44,10 @@ public:
     int run(const QByteArray& program, const QList<QByteArray>& arguments,
             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // Moves the pointer as a device does (through XTEST, as remote-desktop servers do too), unlike
+    // `xdotool mousemove`, which warps it and so is no input of the user. False when the server refuses.
+    bool movePointer(int x, int y) const;
+
     // The window that _NET_ACTIVE_WINDOW of the root names (0 for none), nothing when it is not set.
     std::optional<std::uint32_t> activeWindow() const;
 

@@ -53,7 +53,9 @@ protected:
     static void SetUpTestSuite() { session = std::make_unique<XvfbSession>(); }
     static void TearDownTestSuite() { session.reset(); }
 
-    // The foreground once the window manager has made `window` active.
+    // The foreground once the window manager has made `window` active, read by a desktop that has not
+    // read it before (a desktop that has keeps what it read until the server's report of the change
+    // reaches it).
     ForegroundFacts foregroundOf(const TestWindow& window) {
         EXPECT_TRUE(waitUntil([&] { return session->activeWindow() == window.window(); }));
         return desktop.foreground();
@@ -131,7 +133,8 @@ TEST_P(FocusSwitchTest, FollowsTheFocusToTheActivatedWindow) {
     for (QByteArray& part : command)
         part.replace("%id", first.id()).replace("%title", "first window");
     ASSERT_EQ(session->run(command.takeFirst(), command), 0);
-    EXPECT_EQ(foregroundOf(first).title, QStringLiteral("first window"));
+    EXPECT_TRUE(waitUntil([&] { return desktop.foreground().title == QStringLiteral("first window"); }));
+    EXPECT_EQ(desktop.foreground().title, QStringLiteral("first window"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FocusSwitchTest,
@@ -160,7 +163,8 @@ TEST_F(ForegroundTest, NoWindowWhenTheActiveWindowIsGoneOrNone) {
     const std::uint32_t named[] = {destroyedWindow(session->display()), 0x7ffffffu, 0u};
     for (const std::uint32_t window : named) {
         nameActiveWindow(session->display(), window);
-        const ForegroundFacts facts = desktop.foreground();
+        XcbDesktop fresh({.displayName = session->display()});
+        const ForegroundFacts facts = fresh.foreground();
         EXPECT_FALSE(facts.hasWindow) << window;
         EXPECT_TRUE(facts.title.isEmpty() && facts.executablePath.isEmpty()) << window;
     }
