@@ -243,6 +243,29 @@ def read_kb_fields(path):
     return fields
 
 
+def rss_by_mapping(pid):
+    """Resident kB of each mapped file (and [heap], [anon] and the like) of a process, from /proc/PID/smaps."""
+    result = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            header = re.match(r"[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \d+\s*(.*)$", line)
+            if header:
+                name = os.path.basename(header.group(1).strip()) or "[anon]"
+            elif line.startswith("Rss:"):
+                result[name] = result.get(name, 0) + int(line.split()[1])
+    return result
+
+
+def print_mapping_gap(agent_pid, bare_pid, top=30):
+    """The mappings that make up most of the agent's RSS over the bare program's."""
+    agent, bare = rss_by_mapping(agent_pid), rss_by_mapping(bare_pid)
+    rows = sorted(((agent.get(k, 0) - bare.get(k, 0), k) for k in set(agent) | set(bare)), reverse=True)
+    print(f"Resident kB by mapping, agent against bare (the {top} largest differences):")
+    for gap, name in rows[:top]:
+        print(f"  {gap:+8d}  {agent.get(name, 0):8d} {bare.get(name, 0):8d}  {name}")
+
+
 def start_demo_server(folder, env):
     state = os.path.join(folder, "demo-server")
     os.makedirs(state)
@@ -354,6 +377,8 @@ def main():
     parser.add_argument("--switch-every", type=float, default=30,
                         help="seconds between focus switches with typing (0: only the first; default 30)")
     parser.add_argument("--sample-every", type=float, default=5, help="seconds between samples (default 5)")
+    parser.add_argument("--mappings", action="store_true",
+                        help="at the end, list the mapped files that make up the RSS difference")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder with logs and samples")
     args = parser.parse_args()
     agent_path = os.path.abspath(args.agent or os.path.join(args.build_dir, "src/entry/orvex-desktop-app"))
@@ -429,6 +454,8 @@ def main():
         write_samples(os.path.join(folder, "samples.csv"), *samplers)
         recorded = count_rows(os.path.join(work, "data.orvex"), "SELECT count(*) FROM activities")
         uploaded = count_rows(os.path.join(state, "activities.db"), "SELECT count(*) FROM activities")
+        if args.mappings:
+            print_mapping_gap(agent_process.pid, baselines[0].pid)
         codes = [stop_process(sampler.process) for sampler in samplers]
         report(args.minutes, samplers, recorded, uploaded, codes)
         exit_code = 0
