@@ -2,26 +2,29 @@
 
 #include "app/Colors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace orvex::app {
 
 // What a diagnostics grid shows: column titles and rows of text. `generation` goes up with every run
-// of the grid's query, so a renderer sees a change without comparing the rows.
+// of the grid's query, so a renderer sees a change without comparing the rows. The rows are shared
+// between copies until one of them changes.
 struct GridModel {
     QStringList columns;
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
     int generation = 0;
+    friend bool operator==(const GridModel&, const GridModel&) = default;
 };
 
 struct MenuItem {
     QString Caption;
     bool Enabled = true;
     bool Checked = false;
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
 
 // Minutes of the eight timed pause items, top to bottom.
@@ -100,6 +103,9 @@ struct ScreenModel {
     bool FormMessageVisible = false;
     QString LabelTime;
     QString LabelMessage;
+
+    // Copies share their texts, so comparing a model with a copy of itself is cheap.
+    friend bool operator==(const ScreenModel&, const ScreenModel&) = default;
 
     static std::array<QString, 40> initialDebugLabels() {
         std::array<QString, 40> labels;

@@ -52,7 +52,7 @@ Query sql_select_dictionary(Database& db, const QString& language);
 // part of `rest_c`.
 struct GridData {
     QStringList columns;
-    std::vector<QStringList> rows;
+    QList<QStringList> rows;
 };
 GridData sql_grid_settings(Database& db);
 GridData sql_grid_activities(Database& db);

@@ -30,6 +30,8 @@ void AgentHost::connectMainWindow() {
     StatusPanelWidget& status = *main_.FrameMonStatus1;
     main_.onActivated = [this] { mainWindowActivated(); };
     main_.onClose = [this] { handle(ui::FrameMonStatus1ButtonSkrytClick); };
+    // The model follows the window manager, so the next render does not undo the user's choice.
+    main_.onMinimizedChanged = [this](bool minimized) { agent_.screen.Form480Minimized = minimized; };
 
     QObject::connect(login.LoginButton1, &QPushButton::clicked,
                      [this] { handle(ui::FrameLogin1LoginButton1Click); });
@@ -119,10 +121,14 @@ void AgentHost::render() {
         screen.Form480Visible = true;
         screen.Form480Minimized = true;
     }
+    // Most ticks change nothing the windows show.
+    if (rendered_ && *rendered_ == screen)
+        return;
     main_.render(screen);
     debug_.render(screen);
     message_.render(screen);
     tray_.render(screen);
+    rendered_ = screen;
 }
 
 } // namespace orvex::ui::widgets

@@ -7,6 +7,7 @@
 #include "ui/widgets/TrayIcon.h"
 
 #include <QObject>
+#include <optional>
 
 namespace orvex::ui::widgets {
 
@@ -61,6 +62,8 @@ private:
     MessageWindowWidget& message_;
     TrayIcon& tray_;
     OwnWindow lastActive_ = OwnWindow::None;
+    // The model as last rendered.
+    std::optional<app::ScreenModel> rendered_;
     bool quitting_ = false;
 };
 

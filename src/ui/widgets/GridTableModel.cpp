@@ -19,9 +19,9 @@ int GridTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= grid_.rows.size())
+    if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return grid_.rows[std::size_t(index.row())].value(index.column());
+    return grid_.rows.value(index.row()).value(index.column());
 }
 
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

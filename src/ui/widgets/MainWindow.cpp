@@ -55,6 +55,12 @@ bool MainWindow::event(QEvent* event) {
     return handled;
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && onMinimizedChanged)
+        onMinimizedChanged(isMinimized());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (onClose)

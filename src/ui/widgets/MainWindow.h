@@ -23,9 +23,12 @@ public:
 
     std::function<void()> onActivated; // the window became the program's active window
     std::function<void()> onClose;     // the window manager asked to close it
+    // The user minimised or restored the shown window through the window manager.
+    std::function<void(bool minimized)> onMinimizedChanged;
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -132,4 +132,19 @@ TEST(Tray, ChoosingAnItemRunsItsHandler) {
     EXPECT_FALSE(w.tray.Resume1->isEnabled());
 }
 
+// A window minimised by the user through the window manager stays so while handlers run, until Open.
+TEST(Tray, OpenRestoresAWindowTheUserMinimised) {
+    Windows w;
+    ASSERT_TRUE(w.main.isVisible());
+    w.main.setWindowState(w.main.windowState() | Qt::WindowMinimized);
+    Windows::settle();
+    EXPECT_TRUE(w.screen().Form480Minimized);
+    w.handle([](app::Agent& a) { a.screen.LabelStatus = QStringLiteral("another status"); });
+    EXPECT_TRUE(w.main.isMinimized());
+    w.tray.TrayShow1->trigger();
+    Windows::settle();
+    EXPECT_FALSE(w.screen().Form480Minimized);
+    EXPECT_FALSE(w.main.isMinimized());
+}
+
 } // namespace
