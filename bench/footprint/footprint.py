@@ -2,7 +2,8 @@
 """Footprint of the agent while it monitors, next to a bare Qt 6 tray program measured the same way.
 
 Starts a private desktop (Xvfb, openbox, trayer and two xterms), the demo CRM server on 127.0.0.1, the
-agent in a fresh working directory signed in to it, and beside the agent the bare tray program
+agent in a fresh working directory signed in to it, whose window is closed to the tray once it works (as a
+user does; --window open keeps it open), and beside the agent the bare tray program
 (footprint_bare_tray: a tray icon with a menu and a hidden window) twice: as it is, and with two empty
 timers at the periods of the agent's focus sampler and master tick, which shows what waking up that
 often costs on the machine at hand. For N minutes it moves the focus
@@ -130,6 +131,14 @@ class Desktop:
         wait_until(lambda: self.find_window(f"^{title}$"), 20, f"the xterm {title!r}")
         return self.find_window(f"^{title}$")
 
+    def visible_windows_of(self, pid):
+        return self._output(["xdotool", "search", "--onlyvisible", "--pid", str(pid)]).decode().split()
+
+    def close_window(self, window):
+        """As the user does with the title bar's close button."""
+        subprocess.run(["wmctrl", "-i", "-c", window], env=self.env, timeout=10,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def find_window(self, pattern):
         lines = self._output(["xdotool", "search", "--onlyvisible", "--name", pattern]).split()
         return lines[0].decode() if lines else None
@@ -155,6 +164,17 @@ class Desktop:
             return subprocess.run(argv, env=self.env, capture_output=True, timeout=10).stdout
         except subprocess.TimeoutExpired:
             return b""
+
+
+def close_agent_window(desktop, pid):
+    """Puts the agent's window away with its close button, as a user does once it works."""
+    windows = desktop.visible_windows_of(pid)
+    if not windows:
+        raise Failure("the agent shows no window to close")
+    for window in windows:
+        desktop.close_window(window)
+    wait_until(lambda: not desktop.visible_windows_of(pid), 10, "the agent's window to go to the tray")
+    log("the agent's window is closed to the tray")
 
 
 def stop_process(process, timeout=10):
@@ -315,7 +335,7 @@ def count_rows(path, sql):
         return None
 
 
-def report(minutes, samplers, recorded, uploaded, exit_codes):
+def report(minutes, window, samplers, recorded, uploaded, exit_codes):
     """Prints the figures of the agent, the bare tray and the bare tray with the agent's timers."""
     mb = lambda kb: kb / 1024.0
     firsts = [s.first_after(STARTUP_S) for s in samplers]
@@ -339,7 +359,8 @@ def report(minutes, samplers, recorded, uploaded, exit_codes):
     ]
 
     print()
-    print(f"Footprint over {minutes:g} min of monitoring on Xvfb (openbox, trayer), demo server on 127.0.0.1")
+    print(f"Footprint over {minutes:g} min of monitoring on Xvfb (openbox, trayer), demo server on 127.0.0.1; "
+          f"the agent's window {'closed to the tray' if window == 'hidden' else 'open'}")
     print(f"{'':54}{'agent':>12}{'bare tray':>12}{'agent-bare':>12}{'bare+timers':>13}")
     for label, (a, b, t) in memory:
         print(f"{label:54}{a:12.2f}{b:12.2f}{a - b:+12.2f}{t:13.2f}")
@@ -377,6 +398,9 @@ def main():
     parser.add_argument("--switch-every", type=float, default=30,
                         help="seconds between focus switches with typing (0: only the first; default 30)")
     parser.add_argument("--sample-every", type=float, default=5, help="seconds between samples (default 5)")
+    parser.add_argument("--window", choices=("hidden", "open"), default="hidden",
+                        help="hidden (default): the agent's window is closed to the tray once it has signed in, "
+                             "as the bare program's window is hidden; open: it stays open beneath the xterms")
     parser.add_argument("--mappings", action="store_true",
                         help="at the end, list the mapped files that make up the RSS difference")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder with logs and samples")
@@ -442,6 +466,8 @@ def main():
             if now >= end:
                 break
             if now >= next_switch:
+                if turn == 0 and args.window == "hidden":
+                    close_agent_window(desktop, agent_process.pid)
                 desktop.activate_and_type(windows[turn % 2], f"switch {turn} ")
                 turn += 1
                 next_switch = now + args.switch_every if args.switch_every else end
@@ -457,7 +483,7 @@ def main():
         if args.mappings:
             print_mapping_gap(agent_process.pid, baselines[0].pid)
         codes = [stop_process(sampler.process) for sampler in samplers]
-        report(args.minutes, samplers, recorded, uploaded, codes)
+        report(args.minutes, args.window, samplers, recorded, uploaded, codes)
         exit_code = 0
     except Failure as failure:
         print(f"footprint: {failure}", file=sys.stderr)
