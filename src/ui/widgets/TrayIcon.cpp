@@ -66,10 +66,14 @@ void TrayIcon::render(const app::ScreenModel& screen) {
 bool TrayIcon::showIconFile(const QString& path) {
     if (!QFileInfo(path).isReadable())
         return false;
-    const QIcon file(path);
-    if (file.isNull() || file.availableSizes().isEmpty())
-        return false;
-    icon.setIcon(file);
+    auto known = loaded_.find(path);
+    if (known == loaded_.end()) {
+        const QIcon file(path);
+        if (file.isNull() || file.availableSizes().isEmpty())
+            return false;
+        known = loaded_.emplace(path, file).first;
+    }
+    icon.setIcon(known->second);
     return true;
 }
 

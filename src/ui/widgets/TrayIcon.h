@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <array>
+#include <map>
 
 namespace orvex::ui::widgets {
 
@@ -14,7 +15,8 @@ class TrayIcon final {
 public:
     TrayIcon();
     void render(const app::ScreenModel& screen);
-    // Loads an icon file and shows it at once; false when the file cannot be loaded.
+    // Loads an icon file and shows it at once; false when the file cannot be loaded. A file loaded
+    // once is decoded again only after the program starts anew: the blink swaps between a few files.
     bool showIconFile(const QString& path);
     bool hostAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
@@ -26,6 +28,9 @@ public:
     QAction* Resume1;
     QAction* TrayShow1;
     QAction* TrayExit1;
+
+private:
+    std::map<QString, QIcon> loaded_;
 };
 
 } // namespace orvex::ui::widgets
