@@ -2,7 +2,7 @@
 """Footprint of the agent while it monitors, next to a bare Qt 6 tray program measured the same way.
 
 Starts a private desktop (Xvfb, openbox, trayer and two xterms), the demo CRM server on 127.0.0.1, the
-agent in a fresh working directory signed in to it, whose window is closed to the tray once it works (as a
+agent in a fresh working directory signed in to it, whose window is put away to the tray once it works (as a
 user does; --window open keeps it open), and beside the agent the bare tray program
 (footprint_bare_tray: a tray icon with a menu and a hidden window) twice: as it is, and with two empty
 timers at the periods of the agent's focus sampler and master tick, which shows what waking up that
@@ -51,6 +51,9 @@ SETTINGS = {
 # Targets: the agent's RSS within this much of the bare program's, and its CPU share of one core below this.
 RSS_MARGIN_MB = 5.0
 CPU_LIMIT_PERCENT = 0.05
+AGENT_WINDOW_TITLE = "^Orvex Desktop App$"
+AGENT_WINDOW_SIZE = (464, 441)
+HIDE_BUTTON_CENTRE = (274 + 161 // 2, 368 + 37 // 2)  # in the main window, on the status panel
 STARTUP_S = 30      # "after start-up": the first sample this long after launch
 STEADY_FROM_S = 60  # steady state: from the end of the first minute
 FIRST_FOCUS_S = 15  # when an xterm takes the focus from the agent's window
@@ -131,13 +134,17 @@ class Desktop:
         wait_until(lambda: self.find_window(f"^{title}$"), 20, f"the xterm {title!r}")
         return self.find_window(f"^{title}$")
 
-    def visible_windows_of(self, pid):
-        return self._output(["xdotool", "search", "--onlyvisible", "--pid", str(pid)]).decode().split()
+    def visible_windows_of(self, pid, pattern):
+        return self._output(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
+                             pattern]).decode().split()
 
-    def close_window(self, window):
-        """As the user does with the title bar's close button."""
-        subprocess.run(["wmctrl", "-i", "-c", window], env=self.env, timeout=10,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def window_size(self, window):
+        match = re.search(rb"Geometry: (\d+)x(\d+)", self._output(["xdotool", "getwindowgeometry", window]))
+        return (int(match.group(1)), int(match.group(2))) if match else None
+
+    def click(self, window, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=self.env,
+                       timeout=10, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def find_window(self, pattern):
         lines = self._output(["xdotool", "search", "--onlyvisible", "--name", pattern]).split()
@@ -167,14 +174,16 @@ class Desktop:
 
 
 def close_agent_window(desktop, pid):
-    """Puts the agent's window away with its close button, as a user does once it works."""
-    windows = desktop.visible_windows_of(pid)
-    if not windows:
-        raise Failure("the agent shows no window to close")
-    for window in windows:
-        desktop.close_window(window)
-    wait_until(lambda: not desktop.visible_windows_of(pid), 10, "the agent's window to go to the tray")
-    log("the agent's window is closed to the tray")
+    """Puts the agent's window away with the status panel's hide button, as a user does once it works."""
+    # Its name is also on the toolkit's own hidden helper windows; the main window has its size.
+    windows = [w for w in desktop.visible_windows_of(pid, AGENT_WINDOW_TITLE)
+               if desktop.window_size(w) == AGENT_WINDOW_SIZE]
+    if len(windows) != 1:
+        raise Failure(f"the agent shows {len(windows)} main windows instead of one")
+    desktop.click(windows[0], *HIDE_BUTTON_CENTRE)
+    wait_until(lambda: windows[0] not in desktop.visible_windows_of(pid, AGENT_WINDOW_TITLE), 10,
+               "the agent's window to go to the tray")
+    log("the agent's window is put away to the tray")
 
 
 def stop_process(process, timeout=10):
@@ -360,7 +369,7 @@ def report(minutes, window, samplers, recorded, uploaded, exit_codes):
 
     print()
     print(f"Footprint over {minutes:g} min of monitoring on Xvfb (openbox, trayer), demo server on 127.0.0.1; "
-          f"the agent's window {'closed to the tray' if window == 'hidden' else 'open'}")
+          f"the agent's window {'put away to the tray' if window == 'hidden' else 'open'}")
     print(f"{'':54}{'agent':>12}{'bare tray':>12}{'agent-bare':>12}{'bare+timers':>13}")
     for label, (a, b, t) in memory:
         print(f"{label:54}{a:12.2f}{b:12.2f}{a - b:+12.2f}{t:13.2f}")
@@ -399,7 +408,7 @@ def main():
                         help="seconds between focus switches with typing (0: only the first; default 30)")
     parser.add_argument("--sample-every", type=float, default=5, help="seconds between samples (default 5)")
     parser.add_argument("--window", choices=("hidden", "open"), default="hidden",
-                        help="hidden (default): the agent's window is closed to the tray once it has signed in, "
+                        help="hidden (default): the agent's window is put away to the tray once it has signed in, "
                              "as the bare program's window is hidden; open: it stays open beneath the xterms")
     parser.add_argument("--mappings", action="store_true",
                         help="at the end, list the mapped files that make up the RSS difference")
