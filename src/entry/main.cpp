@@ -4,6 +4,7 @@
 #include "app/Agent.h"
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
+#include "entry/FocusSamplerPacing.h"
 #include "entry/QuitOnSignal.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
@@ -63,9 +64,21 @@ int main(int argc, char** argv) {
                 host->onTimer(host->timerHandlers().*handler);
         };
     };
+    // The focus sampler rests while its steps would change nothing (see FocusSamplerPacing).
+    std::unique_ptr<entry::FocusSamplerPacing> pacing;
+    auto paced = [&pacing](std::function<void()> tick, void (entry::FocusSamplerPacing::*after)()) {
+        return [&pacing, tick = std::move(tick), after] {
+            tick();
+            if (pacing)
+                ((*pacing).*after)();
+        };
+    };
     platform::qt::QtTimer TimerSplash(10, tickOf(&ui::widgets::TimerHandlers::TimerSplashTimer));
-    platform::qt::QtTimer FocusCheckTimer(500, tickOf(&ui::widgets::TimerHandlers::FocusCheckTimerTimer));
-    platform::qt::QtTimer SekundovyTimer(1000, tickOf(&ui::widgets::TimerHandlers::SekundovyTimerTimer));
+    platform::qt::QtTimer FocusCheckTimer(500,
+                                          paced(tickOf(&ui::widgets::TimerHandlers::FocusCheckTimerTimer),
+                                                &entry::FocusSamplerPacing::afterSamplerStep));
+    platform::qt::QtTimer SekundovyTimer(1000, paced(tickOf(&ui::widgets::TimerHandlers::SekundovyTimerTimer),
+                                                     &entry::FocusSamplerPacing::afterMasterTick));
     platform::qt::QtTimer GulickovyTimer(500, tickOf(&ui::widgets::TimerHandlers::GulickovyTimerTimer));
     platform::qt::QtTimer ConRetryTimer(1000, tickOf(&ui::widgets::TimerHandlers::ConRetryTimerTimer));
 
@@ -84,6 +97,12 @@ int main(int argc, char** argv) {
         app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer, &ConRetryTimer},
         database,
         handlers};
+
+    pacing = std::make_unique<entry::FocusSamplerPacing>(agent, FocusCheckTimer);
+    desktop.onForegroundChange([&pacing] {
+        if (pacing)
+            pacing->foregroundChanged();
+    });
 
     // The main window first (its creation refuses a second copy), then the hidden diagnostics and
     // message windows.

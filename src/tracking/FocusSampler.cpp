@@ -70,4 +70,14 @@ void FocusCheckTimerTimer(app::Agent& agent) {
         ShowRecordLabels(agent);
 }
 
+bool FocusCheckStepChangesNothing(app::Agent& agent) {
+    const app::MonitorState& s = agent.state;
+    // The activity stage on the capture the focus stage already holds: a hand-over is due only when the
+    // activity being timed has another caption and the focus has been counted long enough.
+    const bool handOverDue = s.prepared_activity.Caption != s.actual_focussed_app.Caption &&
+                             s.actual_focussed_app_count > s.change_act_after;
+    return !s.debugMode && !s.actual_focussed_app.isEmpty() && !s.prepared_activity.isEmpty() &&
+           !handOverDue && !ClockStandsBeforeRecords(s, app::Now(agent));
+}
+
 } // namespace orvex::tracking

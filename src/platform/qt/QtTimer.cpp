@@ -9,8 +9,9 @@ QtTimer::QtTimer(int periodMs, std::function<void()> onTick) {
 }
 
 void QtTimer::setEnabled(bool enabled) {
-    if (enabled == timer_.isActive())
+    if (enabled == this->enabled())
         return;
+    resting_ = false;
     if (enabled)
         timer_.start();
     else
@@ -18,7 +19,21 @@ void QtTimer::setEnabled(bool enabled) {
 }
 
 bool QtTimer::enabled() const {
-    return timer_.isActive();
+    return timer_.isActive() || resting_;
+}
+
+void QtTimer::rest() {
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    resting_ = true;
+}
+
+void QtTimer::wake() {
+    if (!resting_)
+        return;
+    resting_ = false;
+    timer_.start();
 }
 
 } // namespace orvex::platform::qt

@@ -14,8 +14,15 @@ public:
     void setEnabled(bool enabled) override;
     bool enabled() const override;
 
+    // An enabled timer may rest: it stays enabled but does not tick until woken, then ticks a period
+    // after the wake.
+    void rest();
+    void wake();
+    bool resting() const { return resting_; }
+
 private:
     QTimer timer_;
+    bool resting_ = false;
 };
 
 } // namespace orvex::platform::qt

@@ -236,9 +236,9 @@ void ForegroundReader::follow(XcbConnection& connection, xcb_window_t window) {
     lastWindow_ = window;
 }
 
-void ForegroundReader::observe(const XcbConnection& connection, const void* event) {
+bool ForegroundReader::observe(const XcbConnection& connection, const void* event) {
     if (!facts_)
-        return;
+        return false;
     const XcbConnection::Atoms& atoms = connection.atoms();
     switch (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
@@ -260,6 +260,7 @@ void ForegroundReader::observe(const XcbConnection& connection, const void* even
     default:
         break;
     }
+    return !facts_;
 }
 
 void ForegroundReader::forget() {

@@ -18,7 +18,10 @@ class ForegroundReader {
 public:
     ForegroundFacts capture(XcbConnection& connection);
     // Every event of the connection passes here; those telling of a change make the next capture read.
-    void observe(const XcbConnection& connection, const void* event);
+    // True when this event did so.
+    bool observe(const XcbConnection& connection, const void* event);
+    // A capture now would give what the last one gave, without asking the server.
+    bool holdsFacts() const { return facts_.has_value(); }
     // For a new connection: window ids of the old one mean nothing there.
     void forget();
 

@@ -58,6 +58,22 @@ ForegroundFacts XcbDesktop::foreground() {
     return facts;
 }
 
+bool XcbDesktop::foregroundUnchanged() {
+    XcbConnection* c = currentAfterEvents();
+    return c != nullptr && notifier_ != nullptr && foregroundReader_.holdsFacts();
+}
+
+void XcbDesktop::onForegroundChange(std::function<void()> onChange) {
+    onForegroundChange_ = std::move(onChange);
+    if (XcbConnection* c = connection())
+        watchSocket(*c);
+}
+
+void XcbDesktop::reportForegroundChange() {
+    if (onForegroundChange_)
+        onForegroundChange_();
+}
+
 bool XcbDesktop::cursorPos(Point& position) {
     XcbConnection* c = currentAfterEvents();
     if (c == nullptr)
@@ -67,7 +83,7 @@ bool XcbDesktop::cursorPos(Point& position) {
         return true;
     }
     // Listening for motion goes first: a movement after the reading below is then always reported.
-    const bool watchMotion = notifier_ != nullptr;
+    const bool watchMotion = c->xinput2Opcode() != 0 && notifier_ != nullptr;
     if (watchMotion)
         selectRawEvents(*c, RawEvents::KeysAndMotion);
     UniqueCPointer<xcb_query_pointer_reply_t> pointer(
@@ -136,6 +152,10 @@ XcbConnection* XcbDesktop::connection(bool retryNow) {
     pointer_.reset();
     if (onKeyDown_)
         listenForKeys(*c);
+    if (onForegroundChange_)
+        watchSocket(*c);
+    // What the new display holds may differ from what was read before it went.
+    reportForegroundChange();
     return c;
 }
 
@@ -151,6 +171,7 @@ void XcbDesktop::connectionLost() {
     followHeldKeys();
     pointer_.reset();
     link_.drop();
+    reportForegroundChange();
     if (!onKeyDown_)
         return;
     // The key hook has no caller to bring the display back, so it asks on its own.
@@ -194,12 +215,17 @@ bool XcbDesktop::listenForKeys(XcbConnection& c) {
         });
     }
     followHeldKeys();
+    watchSocket(c);
+    return true;
+}
 
+void XcbDesktop::watchSocket(XcbConnection& c) {
+    if (notifier_)
+        return;
     retiredNotifier_.reset();
     notifier_ = std::make_unique<QSocketNotifier>(c.fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readEvents(true); });
-    return true;
 }
 
 void XcbDesktop::readEvents(bool fromSocket) {
@@ -221,7 +247,8 @@ void XcbDesktop::readEvents(bool fromSocket) {
 void XcbDesktop::handleEvent(XcbConnection& c, const void* rawEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(rawEvent);
     const std::uint8_t type = event->response_type & 0x7f;
-    foregroundReader_.observe(c, rawEvent);
+    if (foregroundReader_.observe(c, rawEvent))
+        reportForegroundChange();
     if (type == XCB_MAPPING_NOTIFY) {
         keyboardMap_.reset();
         return;

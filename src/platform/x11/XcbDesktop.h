@@ -35,8 +35,12 @@ public:
     XcbDesktop& operator=(const XcbDesktop&) = delete;
 
     ForegroundFacts foreground() override;
-    // While the key-down hook listens, the position read is kept until a raw motion event says the
-    // pointer moved, so a pointer at rest costs no round trip to the server.
+    bool foregroundUnchanged() override;
+    // Reading the connection's events as they come, so a change is reported when it happens.
+    void onForegroundChange(std::function<void()> onChange) override;
+    // While the connection's events are read as they come (key-down hook or change reports) and the
+    // server speaks XInput 2, the position read is kept until a raw motion event says the pointer
+    // moved, so a pointer at rest costs no round trip to the server.
     bool cursorPos(Point& position) override;
     // Listens to the raw key presses of every keyboard on the root window (XInput 2): no grab, so every
     // event still reaches its window. False without a display or without XInput 2.
@@ -51,6 +55,8 @@ private:
     // The connection once the events waiting in its socket have been handled; null without one.
     XcbConnection* currentAfterEvents();
     void connectionLost();
+    void watchSocket(XcbConnection& connection);
+    void reportForegroundChange();
     bool listenForKeys(XcbConnection& connection);
     void readEvents(bool fromSocket);
     void handleEvent(XcbConnection& connection, const void* event);
@@ -61,6 +67,7 @@ private:
     ForegroundReader foregroundReader_;
     std::optional<KeyboardMap> keyboardMap_;
     std::function<void()> onKeyDown_;
+    std::function<void()> onForegroundChange_;
     KeyDownFilter keyDownFilter_;
     std::unique_ptr<QSocketNotifier> notifier_;
     // A notifier of a lost connection, disabled, kept until it is certainly not inside its own signal.

@@ -349,6 +349,15 @@ TEST_P(MonitoringTimeline, WritesExactlyTheseRows) {
         EXPECT_GE(row.unix_stop.toLongLong(), row.unix_start.toLongLong());
 }
 
+// On a steady foreground nearly every sampler step may be left out; those that remain are the steps that
+// fill the records and the one that hands the activity over.
+TEST(SamplerSteps, OnASteadyForegroundOnlyTheStepsWithWorkRemain) {
+    Play play(QStringLiteral("08:59:59.500"));
+    play.agent.desktop.facts = kEditor.facts();
+    play.timeline.runTo(QStringLiteral("09:01:00.000"));
+    EXPECT_GE(play.timeline.leftOutSteps(), 115);
+}
+
 INSTANTIATE_TEST_SUITE_P(Timelines, MonitoringTimeline, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& row) {
                              return std::string(row.param.name);

@@ -4,6 +4,7 @@
 #include "tracking/MasterTick.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace orvex::testing {
 
@@ -32,6 +33,35 @@ void Timeline::setClockBack(std::int64_t seconds) {
     t_.clock.ms -= seconds * 1000;
 }
 
+namespace {
+
+// Everything a focus sampler step may write.
+auto samplerRecords(const app::MonitorState& s) {
+    return std::tuple(s.actual_focussed_app.Name, s.actual_focussed_app.Caption, s.actual_focussed_app_start,
+                      s.actual_focussed_app_count, s.last_focussed_app.Name, s.last_focussed_app.Caption,
+                      s.prepared_activity.Name, s.prepared_activity.Caption, s.prepared_activity_start,
+                      s.prepared_activity_stop, s.prepared_activity_length, s.buffered_activity.Name,
+                      s.buffered_activity.Caption, s.buffered_activity_start, s.buffered_activity_stop,
+                      s.buffered_activity_length);
+}
+
+} // namespace
+
+// The agent leaves out sampler steps on an unchanged foreground that would change nothing; every such
+// step of every timeline is run here all the same and must indeed change nothing.
+void Timeline::samplerStep(std::int64_t steadyMs) {
+    const bool sameCapture = t_.desktop.returned == t_.desktop.facts;
+    if (!sameCapture || !tracking::FocusCheckStepChangesNothing(*t_.agent)) {
+        tracking::FocusCheckTimerTimer(*t_.agent);
+        return;
+    }
+    const auto before = samplerRecords(t_.state());
+    tracking::FocusCheckTimerTimer(*t_.agent);
+    EXPECT_TRUE(samplerRecords(t_.state()) == before)
+        << "a sampler step that may be left out changed the records at steady ms " << steadyMs;
+    ++leftOutSteps_;
+}
+
 void Timeline::fire(std::int64_t steadyMs) {
     switch (steadyMs % 1000) {
     case 0:
@@ -41,7 +71,7 @@ void Timeline::fire(std::int64_t steadyMs) {
     case 250:
     case 750:
         if (t_.FocusCheckTimer.enabled())
-            tracking::FocusCheckTimerTimer(*t_.agent);
+            samplerStep(steadyMs);
         break;
     default:
         break;

@@ -24,12 +24,17 @@ public:
     // The wall clock is set back by whole seconds; the timers keep their pace.
     void setClockBack(std::int64_t seconds);
 
+    // Sampler steps the agent would have left out (each checked to change nothing).
+    int leftOutSteps() const { return leftOutSteps_; }
+
 private:
     void fire(std::int64_t steadyMs);
+    void samplerStep(std::int64_t steadyMs);
 
     MonitoringAgent& t_;
     std::int64_t nextSteadyMs_;     // the next timer moment, in the timers' steady time
     std::int64_t wallOffsetMs_ = 0; // wall clock minus steady time
+    int leftOutSteps_ = 0;
 };
 
 } // namespace orvex::testing

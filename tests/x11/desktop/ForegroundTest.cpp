@@ -152,6 +152,30 @@ TEST_F(ForegroundTest, ATitleChangedByWmctrlIsSeen) {
     EXPECT_TRUE(waitUntil([&] { return desktop.foreground().title == QStringLiteral(u"after – ünïcode"); }));
 }
 
+// What was read is kept until the server reports a change, and each change is reported as it happens.
+TEST_F(ForegroundTest, ReportsChangesOfTitleAndFocusAsTheyHappen) {
+    int reports = 0;
+    desktop.onForegroundChange([&] { ++reports; });
+    const TestWindow first(*session, {"--title", "first window"});
+    const TestWindow second(*session, {"--title", "second window"});
+    const auto settledOn = [&](const QString& title) {
+        return waitUntil(
+            [&] { return desktop.foreground().title == title && desktop.foregroundUnchanged(); });
+    };
+    ASSERT_TRUE(settledOn(QStringLiteral("second window")));
+
+    reports = 0;
+    ASSERT_EQ(session->run("wmctrl", {"-i", "-r", second.id(), "-N", "renamed"}), 0);
+    EXPECT_TRUE(waitUntil([&] { return reports > 0; }));
+    EXPECT_FALSE(desktop.foregroundUnchanged());
+    EXPECT_TRUE(settledOn(QStringLiteral("renamed")));
+
+    reports = 0;
+    ASSERT_EQ(session->run("wmctrl", {"-i", "-a", first.id()}), 0);
+    EXPECT_TRUE(waitUntil([&] { return reports > 0; }));
+    EXPECT_TRUE(settledOn(QStringLiteral("first window")));
+}
+
 TEST_F(ForegroundTest, NoWindowWhenTheActiveWindowIsGoneOrNone) {
     {
         const TestWindow window(*session, {"--title", "short-lived"});

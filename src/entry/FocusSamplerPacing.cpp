@@ -1,0 +1,19 @@
+#include "entry/FocusSamplerPacing.h"
+
+#include "tracking/FocusSampler.h"
+
+namespace orvex::entry {
+
+void FocusSamplerPacing::afterSamplerStep() {
+    if (sampler_.enabled() && !sampler_.resting() && agent_.ports.desktop.foregroundUnchanged() &&
+        tracking::FocusCheckStepChangesNothing(agent_))
+        sampler_.rest();
+}
+
+void FocusSamplerPacing::afterMasterTick() {
+    if (sampler_.resting() &&
+        (!agent_.ports.desktop.foregroundUnchanged() || !tracking::FocusCheckStepChangesNothing(agent_)))
+        sampler_.wake();
+}
+
+} // namespace orvex::entry
