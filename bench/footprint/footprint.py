@@ -286,13 +286,32 @@ def rss_by_mapping(pid):
     return result
 
 
+# What the agent maps that the bare program does not, by the job it is there for.
+MAPPING_KINDS = (
+    ("TLS and HTTP (libcurl and what it loads)",
+     r"crypto|ssl|curl|gnutls|nettle|hogweed|gmp|p11-kit|tasn1|krb5|k5crypto|gssapi|ldap|lber|sasl|ssh2|rtmp|"
+     r"psl|idn2|unistring|nghttp2|brotli|zstd|keyutils|com_err"),
+    ("SQLite, sealing and the keyring", r"sqlite|sodium|keychain|secret|dbus"),
+    ("windows shown and text drawn", r"Qt6|harfbuzz|freetype|fontconfig|\.ttf$|memfd|png|graphite|xkb|expat"),
+    ("heap and other anonymous memory", r"^\[(heap|anon|stack)\]$"),
+    ("the agent's own code", r"^orvex-desktop-app$"),
+)
+
+
 def print_mapping_gap(agent_pid, bare_pid, top=30):
-    """The mappings that make up most of the agent's RSS over the bare program's."""
+    """The mappings that make up most of the agent's RSS over the bare program's, one by one and by kind."""
     agent, bare = rss_by_mapping(agent_pid), rss_by_mapping(bare_pid)
     rows = sorted(((agent.get(k, 0) - bare.get(k, 0), k) for k in set(agent) | set(bare)), reverse=True)
     print(f"Resident kB by mapping, agent against bare (the {top} largest differences):")
     for gap, name in rows[:top]:
         print(f"  {gap:+8d}  {agent.get(name, 0):8d} {bare.get(name, 0):8d}  {name}")
+    kinds = {}
+    for gap, name in rows:
+        kind = next((label for label, pattern in MAPPING_KINDS if re.search(pattern, name)), "other libraries")
+        kinds[kind] = kinds.get(kind, 0) + gap
+    print("The difference by kind, MB:")
+    for kind, gap in sorted(kinds.items(), key=lambda item: -item[1]):
+        print(f"  {gap / 1024:+7.2f}  {kind}")
 
 
 def start_demo_server(folder, env):
