@@ -102,6 +102,18 @@ void AgentHost::report(const QString& message) {
     agent_.ports.dialogs.reportError(message);
 }
 
+// Asking the toolkit costs more than a whole tick of the agent, and a notification area rarely comes or
+// goes: the answer is kept for a few seconds.
+bool AgentHost::trayHostAvailable() {
+    constexpr auto kRecheckAfter = std::chrono::seconds(5);
+    const auto now = std::chrono::steady_clock::now();
+    if (!trayHostCheckedAt_ || now - *trayHostCheckedAt_ >= kRecheckAfter) {
+        trayHostAvailable_ = tray_.hostAvailable();
+        trayHostCheckedAt_ = now;
+    }
+    return trayHostAvailable_;
+}
+
 void AgentHost::render() {
     app::ScreenModel& screen = agent_.screen;
     if (screen.TerminateRequested) {
@@ -116,7 +128,7 @@ void AgentHost::render() {
         }
         return;
     }
-    if (!screen.Form480Visible && !screen.DebugFormVisible && !tray_.hostAvailable()) {
+    if (!screen.Form480Visible && !screen.DebugFormVisible && !trayHostAvailable()) {
         // Without a notification area the window is the only way back: it stays, minimised.
         screen.Form480Visible = true;
         screen.Form480Minimized = true;

@@ -7,6 +7,7 @@
 #include "ui/widgets/TrayIcon.h"
 
 #include <QObject>
+#include <chrono>
 #include <optional>
 
 namespace orvex::ui::widgets {
@@ -54,6 +55,7 @@ private:
     void connectTray();
     void report(const QString& message);
     void mainWindowActivated();
+    bool trayHostAvailable();
 
     app::Agent& agent_;
     TimerHandlers timerHandlers_;
@@ -64,6 +66,8 @@ private:
     OwnWindow lastActive_ = OwnWindow::None;
     // The model as last rendered.
     std::optional<app::ScreenModel> rendered_;
+    bool trayHostAvailable_ = false;
+    std::optional<std::chrono::steady_clock::time_point> trayHostCheckedAt_;
     bool quitting_ = false;
 };
 
