@@ -7,13 +7,11 @@
 #include "E2eDesktop.h"
 #include "Process.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -173,14 +171,8 @@ protected:
 
     // Runs the event loop (which reaps ended children) until `done` holds or `timeout` passes.
     static bool waitFor(const std::function<bool()>& done, Seconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(100);
-        }
-        return true;
+        return x11::waitUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(timeout),
+                              std::chrono::milliseconds(100));
     }
 
     // Lets the agent work until `moment` of its clock.

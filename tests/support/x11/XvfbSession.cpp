@@ -213,13 +213,14 @@ std::optional<std::uint32_t> XvfbSession::activeWindow() const {
     return windowProperty(display(), "_NET_ACTIVE_WINDOW");
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds poll) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
+        QThread::msleep(static_cast<unsigned long>(poll.count()));
     }
     return true;
 }

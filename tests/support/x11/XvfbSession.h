@@ -61,8 +61,8 @@ private:
     std::optional<ChildProcess> windowManager_;
 };
 
-// Runs the Qt event loop until `done` holds or `timeout` passes; whether it holds.
-bool waitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Runs the Qt event loop until `done` holds or `timeout` passes, asking every `poll`; whether it holds.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5),
+               std::chrono::milliseconds poll = std::chrono::milliseconds(10));
 
 } // namespace orvex::testing::x11
