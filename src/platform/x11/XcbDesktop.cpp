@@ -25,9 +25,11 @@ UniqueCPointer<xcb_query_keymap_reply_t> queryKeymap(XcbConnection& connection) 
 }
 
 enum class RawEvents { Keys, KeysAndMotion };
+enum class Checked { No, Yes };
 
-// Raw events come from every keyboard and pointer, whichever window has the focus or a grab.
-xcb_void_cookie_t selectRawEvents(XcbConnection& c, RawEvents events) {
+// Raw events come from every keyboard and pointer, whichever window has the focus or a grab. Only a
+// checked request's cookie is worth checking: the error of an unchecked one arrives as an event.
+xcb_void_cookie_t selectRawEvents(XcbConnection& c, RawEvents events, Checked checked = Checked::No) {
     std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
     if (events == RawEvents::KeysAndMotion)
         mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
@@ -35,7 +37,9 @@ xcb_void_cookie_t selectRawEvents(XcbConnection& c, RawEvents events) {
         xcb_input_event_mask_t header;
         std::uint32_t mask;
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
-    return xcb_input_xi_select_events_checked(c.raw(), c.root(), 1, &selection.header);
+    return checked == Checked::Yes
+               ? xcb_input_xi_select_events_checked(c.raw(), c.root(), 1, &selection.header)
+               : xcb_input_xi_select_events(c.raw(), c.root(), 1, &selection.header);
 }
 
 } // namespace
@@ -192,7 +196,7 @@ bool XcbDesktop::listenForKeys(XcbConnection& c) {
         return false;
     }
     UniqueCPointer<xcb_generic_error_t> error(
-        xcb_request_check(c.raw(), selectRawEvents(c, RawEvents::Keys)));
+        xcb_request_check(c.raw(), selectRawEvents(c, RawEvents::Keys, Checked::Yes)));
     if (error)
         return false;
 
