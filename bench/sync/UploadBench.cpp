@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -37,6 +38,12 @@ struct LiveAgent {
     TestAgent t;
     platform::http::CurlHttpTransport http;
     app::Agent agent;
+
+    // Runs the event loop until no request is in flight, as the agent's loop does between ticks.
+    void settle() {
+        while (http.inFlight())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 };
 
 void BM_NewActivityRoundTrip(benchmark::State& state) {
@@ -47,8 +54,8 @@ void BM_NewActivityRoundTrip(benchmark::State& state) {
                                         "firefox - Inbox"));
     for (auto _ : state) {
         QString code;
-        Reply reply;
-        PostAction(live.agent, fields, code, reply);
+        PostAction(live.agent, fields, [&code](PostOutcome& posted) { code = posted.response; });
+        live.settle();
         benchmark::DoNotOptimize(code);
     }
     state.counters["connections"] = double(live.http.connectionsOpened());
@@ -63,6 +70,7 @@ void BM_UploadRun(benchmark::State& state) {
         addActivity(*live.t.db, n++, QStringLiteral("editor - notes"));
         state.ResumeTiming();
         ButtonSendActClick(live.agent);
+        live.settle();
     }
     state.counters["connections"] = double(live.http.connectionsOpened());
     if (live.agent.screen.LabelOznam != QStringLiteral("ok3"))
@@ -84,6 +92,7 @@ void BM_Drain10000Rows(benchmark::State& state) {
         int runs = 0;
         do {
             ButtonSendActClick(live->agent);
+            live->settle();
             ++runs;
         } while (live->agent.screen.LabelOznam == QStringLiteral("ok3") && runs <= kRows);
 

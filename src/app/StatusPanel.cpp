@@ -45,23 +45,37 @@ void GulickovyTimerTimer(Agent& agent) {
 
 namespace {
 
+// While the paused display is up, the server line it covers is kept in the saved panel, so that a reply
+// that arrives during a pause shows once the pause ends.
+bool pausedDisplayShown(const Agent& agent) {
+    return agent.state.paused_until != 0 && agent.screen.Gulicka == clBlue;
+}
+
+TColor& serverDot(Agent& agent) {
+    return pausedDisplayShown(agent) ? agent.state.PausedBuffer_Gulicka2 : agent.screen.Gulicka2;
+}
+
+QString& noticeLine(Agent& agent) {
+    return pausedDisplayShown(agent) ? agent.state.PausedBuffer_LabelOznam : agent.screen.LabelOznam;
+}
+
 void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notice, const QString* memoLine2) {
     MonitorState& s = agent.state;
     s.RedDot = redDot;
-    agent.screen.Gulicka2 = dot;
+    serverDot(agent) = dot;
     if (memoLine2 != nullptr) {
         s.memo1_line2 = *memoLine2;
         RebuildStatusMemo(agent);
     }
     if (notice != nullptr)
-        agent.screen.LabelOznam = *notice;
+        noticeLine(agent) = *notice;
 }
 
 } // namespace
 
 void EnterSettingsReceivedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
-    agent.screen.LabelOznam = s.preklad_g2_ok2;
+    noticeLine(agent) = s.preklad_g2_ok2;
     enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
 }
 
@@ -71,19 +85,19 @@ void EnterSettingsFailedDisplay(Agent& agent, const QString* notice) {
 
 void EnterRowUploadedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
-    agent.screen.LabelOznam = s.preklad_g2_ok3;
+    noticeLine(agent) = s.preklad_g2_ok3;
     enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
 }
 
 void EnterNothingToUploadDisplay(Agent& agent) {
-    agent.screen.LabelOznam = agent.state.preklad_g2_ok4;
-    agent.screen.Gulicka2 = clSilver;
+    noticeLine(agent) = agent.state.preklad_g2_ok4;
+    serverDot(agent) = clSilver;
 }
 
 void EnterRowUnreadableDisplay(Agent& agent) {
     MonitorState& s = agent.state;
     enterServerLine(agent, true, clRed, nullptr, &s.preklad_memoL2_problem);
-    agent.screen.LabelOznam = s.preklad_g2_nok6;
+    noticeLine(agent) = s.preklad_g2_nok6;
 }
 
 void EnterUploadFailedDisplay(Agent& agent, const QString* notice) {

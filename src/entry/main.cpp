@@ -5,6 +5,7 @@
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
 #include "entry/FocusSamplerPacing.h"
+#include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     platform::qt::SystemClock clock;
     platform::x11::XcbDesktop desktop;
     platform::linux_proc::ProcFsProcessTable processes;
-    platform::http::CurlHttpTransport http;
+    platform::http::CurlHttpTransport curl;
     platform::keyring::KeyringSecretStore secrets;
     ui::widgets::TrayIcon tray;
     ui::widgets::QtDialogs dialogs(tray);
@@ -56,8 +57,13 @@ int main(int argc, char** argv) {
     timerHandlers.GulickovyTimerTimer = app::GulickovyTimerTimer;
     timerHandlers.ConRetryTimerTimer = sync::ConRetryTimerTimer;
 
-    // The timers exist before the agent and its host; a tick reaches the host once it is there.
+    // The timers and the transport exist before the agent and its host; a tick or a reply reaches the
+    // host once it is there.
     std::unique_ptr<ui::widgets::AgentHost> host;
+    entry::HandledHttpTransport http(curl, [&host](const std::function<void()>& continuation) {
+        if (host)
+            host->handle([&continuation](app::Agent&) { continuation(); });
+    });
     auto tickOf = [&host](app::Handler ui::widgets::TimerHandlers::*handler) {
         return [&host, handler] {
             if (host)
@@ -116,6 +122,8 @@ int main(int argc, char** argv) {
         return 0;
     host->showMainWindow();
     const int exitCode = QApplication::exec();
+    // A request still in flight is dropped unanswered: nothing after its reply runs.
+    http.abandon();
     host.reset();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace orvex::platform {
@@ -22,16 +23,34 @@ struct HttpReply {
     QByteArray body;
 };
 
+// What became of one request sent with HttpTransport::send: the reply, or why none came.
+struct HttpResult {
+    HttpReply reply;
+    QString error; // non-empty: no reply (transport failure, time-out, TLS failure, oversized reply)
+};
+
 // Raised for a transport failure, a time-out, a TLS failure or an oversized reply.
 class TransportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// One synchronous HTTPS POST at a time.
+// HTTPS POSTs to the server, one at a time.
 class HttpTransport {
 public:
+    using Done = std::function<void(const HttpResult&)>;
+
     virtual ~HttpTransport() = default;
+
+    // Starts a request and returns at once: the caller's thread goes on while the server answers.
+    // `done` is called exactly once with the outcome, from the event loop, unless abandon() comes
+    // first. A request sent while another is in flight fails at once, with an error.
+    virtual void send(const HttpRequest& request, Done done) = 0;
+    virtual bool inFlight() const = 0;
+    // Drops the request in flight, if any: its `done` is never called.
+    virtual void abandon() = 0;
+
+    // Waits for the whole reply on the calling thread; throws TransportError. For tools and tests.
     virtual HttpReply post(const HttpRequest& request) = 0;
 };
 

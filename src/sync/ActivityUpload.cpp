@@ -42,13 +42,11 @@ void ButtonSendActClick(app::Agent& agent) {
     if (waitsForNextDay(agent, s.NextSendActTime, s.NextSendActWait))
         return;
 
-    const SendingChannel channel(s);
+    SendingChannel channel(s);
     setDueTime(agent, s.NextSendActTime, s.NextSendActWait, std::int64_t(s.secNow) + s.send_act_interval,
                s.send_act_interval);
-    QString rest_act_response;
     QString rest_act_porc = QStringLiteral("0");
     bool loadActProblemos = false;
-    bool sendActProblemos = false;
 
     RequestFields fields;
     try {
@@ -73,13 +71,26 @@ void ButtonSendActClick(app::Agent& agent) {
     }
 
     app::StartBlink(agent);
-    Reply reply;
     try {
         SetRestTimeouts(agent);
-        PostAction(agent, fields, rest_act_response, reply);
     } catch (...) {
-        sendActProblemos = true;
+        PostOutcome failed;
+        failed.error = std::current_exception();
+        channel.passToReply();
+        ActivityReplyArrived(agent, failed, rest_act_porc);
+        return;
     }
+    PostAction(agent, fields, [&agent, rest_act_porc](PostOutcome& posted) {
+        ActivityReplyArrived(agent, posted, rest_act_porc);
+    });
+    channel.passToReply();
+}
+
+void ActivityReplyArrived(app::Agent& agent, PostOutcome& posted, const QString& rest_act_porc) {
+    app::MonitorState& s = agent.state;
+    const SendingChannel channel(s);
+    const QString& rest_act_response = posted.response;
+    const bool sendActProblemos = posted.failed();
     if (VersionGateEndsProgram(agent))
         return;
 
@@ -90,14 +101,14 @@ void ButtonSendActClick(app::Agent& agent) {
     }
     try {
         store::sql_mark_sent(agent.db, app::timebase::dateTimeText(app::Now(agent)), rest_act_porc);
-        if (s.debugMode)
-            store::RefreshActivitiesGrid(agent);
     } catch (...) {
         backOff(agent);
         app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
         return;
     }
     app::EnterRowUploadedDisplay(agent);
+    if (s.debugMode)
+        store::RefreshActivitiesGrid(agent);
 }
 
 } // namespace orvex::sync

@@ -38,20 +38,20 @@ void ButtonGetSettingsClick(app::Agent& agent) {
         return;
     }
 
-    const SendingChannel channel(s);
+    SendingChannel channel(s);
     setDueTime(agent, s.NextGetSettingsTime, s.NextGetSettingsWait,
                std::int64_t(s.secNow) + s.dwnl_set_interval, s.dwnl_set_interval);
-    QString rest_sets_response;
-    bool getSettingsProblemos = false;
     app::StartBlink(agent);
+    PostAction(agent, credentialText(s), QStringLiteral("getsettings"), QString(),
+               [&agent](PostOutcome& posted) { SettingsReplyArrived(agent, posted); });
+    channel.passToReply();
+}
 
-    Reply reply;
-    try {
-        PostAction(agent, credentialText(s), QStringLiteral("getsettings"), QString(), rest_sets_response,
-                   reply);
-    } catch (...) {
-        getSettingsProblemos = true;
-    }
+void SettingsReplyArrived(app::Agent& agent, PostOutcome& posted) {
+    app::MonitorState& s = agent.state;
+    const SendingChannel channel(s);
+    const QString& rest_sets_response = posted.response;
+    const bool getSettingsProblemos = posted.failed();
     if (VersionGateEndsProgram(agent))
         return;
 
@@ -60,14 +60,14 @@ void ButtonGetSettingsClick(app::Agent& agent) {
         return;
     }
     try {
-        ApplySettingsReply(agent, reply);
-        if (s.debugMode)
-            store::RefreshSettingsGrid(agent);
+        ApplySettingsReply(agent, posted.reply);
     } catch (...) {
         app::EnterSettingsFailedDisplay(agent, &s.preklad_g2_nok1);
         return;
     }
     app::EnterSettingsReceivedDisplay(agent);
+    if (s.debugMode)
+        store::RefreshSettingsGrid(agent);
 }
 
 } // namespace orvex::sync

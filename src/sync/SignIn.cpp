@@ -8,6 +8,7 @@
 #include "sync/DueTimes.h"
 #include "sync/PostAction.h"
 #include "sync/RestTimeouts.h"
+#include "sync/SendingChannel.h"
 
 namespace orvex::sync {
 namespace {
@@ -26,30 +27,21 @@ const QString* messageForCode(const QString& code) {
     return nullptr;
 }
 
-// Posts one request of the step; no reply at all, or a server that cannot serve, counts as unreachable.
-Outcome post(app::Agent& agent, const QString& c, const QString& a, QString& Response, Reply& reply) {
-    try {
-        PostAction(agent, c, a, QString(), Response, reply);
+Outcome outcomeOf(const PostOutcome& posted) {
+    if (!posted.failed())
         return Outcome::Done;
-    } catch (const platform::TransportError&) {
-        return Outcome::Unreachable;
-    } catch (const ServerUnavailable&) {
-        return Outcome::Unreachable;
-    } catch (...) {
-        return Outcome::Failed;
-    }
+    return posted.serverUnreachable() ? Outcome::Unreachable : Outcome::Failed;
 }
 
-// The sign-in; every failure sets Problemos and RedDot.
-Outcome signIn(app::Agent& agent) {
+// The sign-in's reply; every failure sets Problemos and RedDot.
+Outcome signIn(app::Agent& agent, const PostOutcome& posted) {
     app::MonitorState& s = agent.state;
-    QString Response;
-    Reply reply;
-    Outcome outcome = post(agent, credentialText(s), QStringLiteral("login"), Response, reply);
+    Outcome outcome = outcomeOf(posted);
     if (outcome == Outcome::Done) {
+        const QString& Response = posted.response;
         try {
             if (Response == QLatin1String("1")) {
-                ApplySettingsReply(agent, reply);
+                ApplySettingsReply(agent, posted.reply);
                 store::sql_update_credentials(agent.db, s.kodf, s.login, s.orvexkey);
                 s.dalsiFrame = app::words::FrameMonStatus;
             } else if (Response == QLatin1String("2")) {
@@ -71,42 +63,15 @@ Outcome signIn(app::Agent& agent) {
     return outcome;
 }
 
-Outcome checkConnection(app::Agent& agent) {
-    QString Response;
-    Reply reply;
-    const Outcome outcome =
-        post(agent, QStringLiteral("||"), QStringLiteral("check_connection"), Response, reply);
-    if (outcome != Outcome::Done || Response != QLatin1String("1"))
+Outcome checkConnection(app::Agent& agent, const PostOutcome& posted) {
+    const Outcome outcome = outcomeOf(posted);
+    if (outcome != Outcome::Done || posted.response != QLatin1String("1"))
         agent.state.Problemos = true;
     return outcome;
 }
 
-} // namespace
-
-void Button3Click(app::Agent& agent) {
+void tail(app::Agent& agent, Outcome outcome) {
     app::MonitorState& s = agent.state;
-    // Each attempt starts afresh: an earlier failure does not decide this one.
-    s.Problemos = false;
-    CancelConRetry(agent);
-    app::StartBlink(agent);
-    agent.screen.LabelSplashStatus = kConnectingText;
-
-    const bool complete = !s.kodf.isEmpty() && !s.login.isEmpty() && !s.orvexkey.isEmpty();
-    Outcome outcome = Outcome::Failed;
-    bool timeoutsSet = true;
-    try {
-        SetRestTimeouts(agent);
-    } catch (...) {
-        timeoutsSet = false;
-    }
-    if (!timeoutsSet) {
-        s.Problemos = true;
-        if (complete)
-            s.RedDot = true;
-    } else {
-        outcome = complete ? signIn(agent) : checkConnection(agent);
-    }
-
     if (s.Problemos) {
         agent.screen.LabelSplashStatus = kConnectionProblemText;
         if (outcome == Outcome::Unreachable)
@@ -120,6 +85,47 @@ void Button3Click(app::Agent& agent) {
     agent.timers.TimerSplash.setEnabled(true);
     s.changedFrom = app::words::FrameSplash;
     app::run(agent, agent.handlers.Button4Click);
+}
+
+} // namespace
+
+void Button3Click(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    if (!s.sendingChannelIsFree) {
+        // A request is in flight. A CON step's own goes on to the end of its chain; after a settings
+        // download or an upload, this step runs again once the channel is free (the master tick sees to it).
+        if (!s.ConInFlight)
+            s.ConWaitsForChannel = true;
+        return;
+    }
+    s.ConWaitsForChannel = false;
+    // Each attempt starts afresh: an earlier failure does not decide this one.
+    s.Problemos = false;
+    CancelConRetry(agent);
+    app::StartBlink(agent);
+    agent.screen.LabelSplashStatus = kConnectingText;
+
+    const bool complete = !s.kodf.isEmpty() && !s.login.isEmpty() && !s.orvexkey.isEmpty();
+    try {
+        SetRestTimeouts(agent);
+    } catch (...) {
+        s.Problemos = true;
+        if (complete)
+            s.RedDot = true;
+        tail(agent, Outcome::Failed);
+        return;
+    }
+
+    SendingChannel channel(s);
+    s.ConInFlight = true;
+    const QString c = complete ? credentialText(s) : QStringLiteral("||");
+    const QString a = complete ? QStringLiteral("login") : QStringLiteral("check_connection");
+    PostAction(agent, c, a, QString(), [&agent, complete](PostOutcome& posted) {
+        const SendingChannel replyHolds(agent.state);
+        agent.state.ConInFlight = false;
+        tail(agent, complete ? signIn(agent, posted) : checkConnection(agent, posted));
+    });
+    channel.passToReply();
 }
 
 } // namespace orvex::sync

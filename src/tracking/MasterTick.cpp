@@ -45,7 +45,9 @@ void stallCheck(app::Agent& agent, const TickTime& t) {
     ResetRecordLabels(agent);
     s.NextSendActTime = t.secondOfDay;
     s.NextGetSettingsTime = 10;
-    s.sendingChannelIsFree = true;
+    // A request still in flight keeps the channel until its reply has been handled.
+    if (!agent.ports.http.inFlight())
+        s.sendingChannelIsFree = true;
 }
 
 void applyWorkingHours(app::MonitorState& s) {
@@ -144,6 +146,9 @@ void monitoringBranch(app::Agent& agent, const TickTime& t) {
 void SekundovyTimerTimer(app::Agent& agent) {
     const app::TDateTime now = app::Now(agent);
     const TickTime t{now, app::timebase::unixSeconds(now), app::timebase::secondOfDay(now)};
+    // A run of the start-up chain that met a request in flight signs in once the channel is free.
+    if (agent.state.ConWaitsForChannel && agent.state.sendingChannelIsFree)
+        app::run(agent, agent.handlers.Button3Click);
     if (agent.state.paused_until >= t.unix)
         pausedBranch(agent, t);
     else

@@ -7,6 +7,9 @@ namespace orvex::ui {
 void FrameLogin1LoginButton1Click(app::Agent& agent) {
     app::ScreenModel& screen = agent.screen;
     app::MonitorState& s = agent.state;
+    // The sign-in already on its way decides; its reply saves the credentials it was sent with.
+    if (s.ConInFlight)
+        return;
     screen.LabelCompanyColor = screen.EditCompany.isEmpty() ? app::clRed : app::clWhite;
     screen.LabelLoginColor = screen.EditLogin.isEmpty() ? app::clRed : app::clWhite;
     screen.LabelOrvexKeyColor = screen.EditOrvexKey.isEmpty() ? app::clRed : app::clWhite;

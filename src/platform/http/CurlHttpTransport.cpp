@@ -1,6 +1,9 @@
 #include "platform/http/CurlHttpTransport.h"
 
+#include "platform/http/QtCurlMulti.h"
+
 #include <QFileInfo>
+#include <QTimer>
 #include <curl/curl.h>
 #include <string>
 
@@ -64,6 +67,10 @@ std::string describe(CURLcode code, const char* detail) {
     return text;
 }
 
+long positiveOr(int ms, int fallback) {
+    return ms > 0 ? ms : fallback;
+}
+
 } // namespace
 
 struct CurlHttpTransport::Impl {
@@ -73,6 +80,18 @@ struct CurlHttpTransport::Impl {
     QByteArray systemCaPath;
     QString caFileInUse; // the extra CA file set on the handle
     long connections = 0;
+
+    // The transfer on the handle: what it sends and what it has received.
+    curl_slist* headers = nullptr;
+    QByteArray body;
+    ReplySink sink;
+
+    // send(): the multi handle, the caller's continuation and the watchdog.
+    std::unique_ptr<QtCurlMulti> multi;
+    Done done;
+    QTimer watchdog;
+    // Tells a failure reported from the event loop which request it belongs to.
+    quint64 generation = 0;
 
     void setCaCertificates(const QString& caFile) {
         if (caFile == caFileInUse)
@@ -86,6 +105,72 @@ struct CurlHttpTransport::Impl {
             curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
         }
         caFileInUse = caFile;
+    }
+
+    // Sets the handle up for one POST; throws TransportError when it cannot be sent.
+    void prepare(const HttpRequest& request) {
+        errorText[0] = '\0';
+        setCaCertificates(request.caFile);
+        const long connectMs = positiveOr(request.connectTimeoutMs, kFallbackTimeoutMs);
+        const long readMs = positiveOr(request.readTimeoutMs, kFallbackTimeoutMs);
+
+        release();
+        headers = curl_slist_append(nullptr, "Expect:");
+        for (const auto& [name, value] : request.headers)
+            headers = curl_slist_append(headers, (name + ": " + value).constData());
+        body = request.body;
+        sink = ReplySink();
+        curl_easy_setopt(handle, CURLOPT_URL, request.url.constData());
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, connectMs + readMs);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    }
+
+    void release() {
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+        curl_slist_free_all(headers);
+        headers = nullptr;
+    }
+
+    // The reply of the transfer just ended; throws TransportError when there is none.
+    HttpReply finish(CURLcode code) {
+        release();
+        long opened = 0;
+        if (curl_easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
+            connections += opened;
+        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            throw TransportError("reply larger than 1 MiB");
+        if (code != CURLE_OK)
+            throw TransportError(describe(code, errorText));
+        HttpReply reply;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+        reply.body = std::move(sink.body);
+        sink = ReplySink();
+        return reply;
+    }
+
+    // Ends the request in flight with `result`, its bookkeeping done first.
+    void complete(const HttpResult& result) {
+        watchdog.stop();
+        ++generation;
+        Done continuation = std::move(done);
+        done = nullptr;
+        if (continuation)
+            continuation(result);
+    }
+
+    // A failure found before libcurl took the request reaches the caller from the event loop too.
+    void failSoon(const QString& error) {
+        const quint64 request = generation;
+        QTimer::singleShot(0, &watchdog, [this, request, error] {
+            if (request == generation)
+                complete(HttpResult{{}, error});
+        });
     }
 };
 
@@ -124,9 +209,19 @@ CurlHttpTransport::CurlHttpTransport(Options options) : impl_(std::make_unique<I
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToReply);
     // No cookie engine is switched on: none is stored and none is sent.
+
+    impl_->watchdog.setSingleShot(true);
+    QObject::connect(&impl_->watchdog, &QTimer::timeout, [impl = impl_.get()] {
+        impl->multi->stop();
+        impl->release();
+        impl->complete(HttpResult{{}, QStringLiteral("time-out: the server did not answer in time")});
+    });
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
+    abandon();
+    impl_->multi.reset();
+    impl_->release();
     curl_easy_cleanup(impl_->handle);
     curl_global_cleanup();
 }
@@ -135,45 +230,61 @@ long CurlHttpTransport::connectionsOpened() const {
     return impl_->connections;
 }
 
+void CurlHttpTransport::send(const HttpRequest& request, Done done) {
+    if (inFlight()) {
+        // The request in flight keeps the handle; only the new one fails.
+        QTimer::singleShot(0, &impl_->watchdog, [done = std::move(done)] {
+            done(HttpResult{{}, QStringLiteral("another request is in flight")});
+        });
+        return;
+    }
+    impl_->done = std::move(done);
+    if (!impl_->multi)
+        impl_->multi = std::make_unique<QtCurlMulti>();
+    try {
+        impl_->prepare(request);
+    } catch (const TransportError& error) {
+        impl_->failSoon(QString::fromStdString(error.what()));
+        return;
+    }
+    Impl* impl = impl_.get();
+    const bool started = impl->multi->start(impl->handle, [impl](CURLcode code) {
+        HttpResult result;
+        try {
+            result.reply = impl->finish(code);
+        } catch (const TransportError& error) {
+            result.error = QString::fromStdString(error.what());
+        }
+        impl->complete(result);
+    });
+    if (!started) {
+        impl->release();
+        impl->failSoon(QStringLiteral("transport failure: the request could not be started"));
+        return;
+    }
+    impl->watchdog.start(int(positiveOr(request.connectTimeoutMs, kFallbackTimeoutMs) +
+                             positiveOr(request.readTimeoutMs, kFallbackTimeoutMs) + kWatchdogSlackMs));
+}
+
+bool CurlHttpTransport::inFlight() const {
+    return bool(impl_->done);
+}
+
+void CurlHttpTransport::abandon() {
+    if (impl_->multi)
+        impl_->multi->stop();
+    impl_->release();
+    impl_->watchdog.stop();
+    ++impl_->generation;
+    impl_->done = nullptr;
+}
+
 HttpReply CurlHttpTransport::post(const HttpRequest& request) {
-    CURL* handle = impl_->handle;
-    impl_->errorText[0] = '\0';
-    impl_->setCaCertificates(request.caFile);
-
-    const long connectMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : kFallbackTimeoutMs;
-    const long readMs = request.readTimeoutMs > 0 ? request.readTimeoutMs : kFallbackTimeoutMs;
-
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).constData());
-
-    ReplySink sink;
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.constData());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, connectMs + readMs);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-
-    const CURLcode code = curl_easy_perform(handle);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
-    curl_slist_free_all(headers);
-    long opened = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
-        impl_->connections += opened;
-
-    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        throw TransportError("reply larger than 1 MiB");
-    if (code != CURLE_OK)
-        throw TransportError(describe(code, impl_->errorText));
-
-    HttpReply reply;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
-    reply.body = std::move(sink.body);
-    return reply;
+    if (inFlight())
+        throw TransportError("another request is in flight");
+    impl_->prepare(request);
+    const CURLcode code = curl_easy_perform(impl_->handle);
+    return impl_->finish(code);
 }
 
 } // namespace orvex::platform::http

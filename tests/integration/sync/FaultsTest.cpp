@@ -54,7 +54,7 @@ protected:
 
 TEST_P(LiveFaults, UploadLosesNothingAndFreesTheChannel) {
     const FaultCase& c = GetParam();
-    ButtonSendActClick(agent);
+    complete(ButtonSendActClick);
     expectBoundedWait();
     EXPECT_TRUE(state().sendingChannelIsFree);
     EXPECT_EQ(sentColumn(), QStringList{c.uploaded ? QStringLiteral("13 Dec 2026 10:00:00") : QString()});
@@ -66,7 +66,7 @@ TEST_P(LiveFaults, UploadLosesNothingAndFreesTheChannel) {
 
 TEST_P(LiveFaults, SettingsDownloadKeepsTheSavedSettingsAndFreesTheChannel) {
     const FaultCase& c = GetParam();
-    ButtonGetSettingsClick(agent);
+    complete(ButtonGetSettingsClick);
     expectBoundedWait();
     EXPECT_TRUE(state().sendingChannelIsFree);
     EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(11), c.downloaded ? 86340 : 61200);
@@ -77,7 +77,7 @@ TEST_P(LiveFaults, SettingsDownloadKeepsTheSavedSettingsAndFreesTheChannel) {
 
 TEST_P(LiveFaults, SignInFailsCleanlyOrSucceeds) {
     const FaultCase& c = GetParam();
-    Button3Click(agent);
+    complete(Button3Click);
     expectBoundedWait();
     const bool signsIn = c.signsIn.value_or(c.downloaded);
     EXPECT_EQ(state().Problemos, !signsIn);
@@ -187,7 +187,7 @@ TEST_F(LiveTransport, TheServerCheckedTheWireFormByteForByte) {
     const qsizetype logBefore = server().log().size();
     addActivity(QString::fromUtf8("x").repeated(57) +
                 QStringLiteral(" ~!*'();:@&=+$,/?#[] Žltý kôň 🙂"));
-    ButtonSendActClick(agent);
+    complete(ButtonSendActClick);
     EXPECT_EQ(screen().LabelOznam, QStringLiteral("ok3"));
     EXPECT_FALSE(server().log().mid(logBefore).contains(QStringLiteral("ENVELOPE")));
 }

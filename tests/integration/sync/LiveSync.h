@@ -4,7 +4,9 @@
 #include "platform/http/CurlHttpTransport.h"
 #include "unit/sync/SyncFixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -59,6 +61,12 @@ protected:
         testing::addActivity(*t.db, rows_++, caption, kodf, login, key);
     }
     QStringList sentColumn() { return testing::sentColumn(*t.db); }
+    // Runs an operation and the event loop until its reply has been handled.
+    void complete(app::Handler operation) {
+        operation(agent);
+        while (http.inFlight())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     TestAgent t;
     platform::http::CurlHttpTransport http;

@@ -36,7 +36,7 @@ TEST_P(LiveSignIn, EveryResultCode) {
         server().answer(QStringLiteral("login"), {{"code", c.code}});
     if (c.wrongKey)
         state().orvexkey = QStringLiteral("not-the-key");
-    Button3Click(agent);
+    complete(Button3Click);
 
     EXPECT_EQ(state().Problemos, c.problemos);
     EXPECT_EQ(state().RedDot, c.problemos);
@@ -81,7 +81,7 @@ TEST_P(LiveConnectionCheck, EveryResultCode) {
     if (!c.code.isNull())
         server().answer(QStringLiteral("check_connection"), {{"code", c.code}});
     state().kodf.clear();
-    Button3Click(agent);
+    complete(Button3Click);
     EXPECT_EQ(state().Problemos, c.problemos);
     EXPECT_EQ(screen().LabelSplashStatus, c.problemos ? kConnectionProblemText : kConnectingText);
     EXPECT_TRUE(t.dialogs.messages.isEmpty());
@@ -109,7 +109,7 @@ TEST_P(LiveSettingsDownload, EveryResultCode) {
     const LineCase& c = GetParam();
     if (!c.code.isNull())
         server().answer(QStringLiteral("getsettings"), {{"code", c.code}});
-    ButtonGetSettingsClick(agent);
+    complete(ButtonGetSettingsClick);
     EXPECT_EQ(state().RedDot, c.failed);
     EXPECT_EQ(screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(screen().LabelOznam, c.notice);
@@ -133,7 +133,7 @@ TEST_P(LiveUpload, EveryResultCode) {
     if (!c.code.isNull())
         server().answer(QStringLiteral("newactivity"), {{"code", c.code}});
     addActivity(QStringLiteral("firefox - Inbox"));
-    ButtonSendActClick(agent);
+    complete(ButtonSendActClick);
     EXPECT_EQ(state().RedDot, c.failed);
     EXPECT_EQ(screen().LabelOznam, c.notice);
     EXPECT_EQ(sentColumn(), QStringList{c.failed ? QString() : QStringLiteral("13 Dec 2026 10:00:00")});
@@ -164,7 +164,7 @@ TEST_F(LiveSyncTest, RowsOfTwoCredentialsGoOutUnderTheirOwnOlderFirstOnOneConnec
                 QStringLiteral("k|1"));
     for (int run = 0; run < 4; ++run) {
         state().secNow = state().NextSendActTime;
-        ButtonSendActClick(agent);
+        complete(ButtonSendActClick);
     }
     const QJsonArray stored = server().activities();
     ASSERT_EQ(stored.size(), 3);
@@ -189,14 +189,14 @@ TEST_F(LiveSyncTest, AStartWithoutTheServerIsTriedAgainUntilItAnswers) {
     const QString reachable = state().server_url;
     state().server_url = QStringLiteral("https://127.0.0.1:1"); // nothing listens there
     state().wait_after_error = 10;
-    Button3Click(agent);
+    complete(Button3Click);
     EXPECT_TRUE(state().Problemos);
     EXPECT_EQ(screen().LabelSplashStatus, kConnectionProblemText);
     ASSERT_TRUE(retryTimer.isEnabled);
 
     state().server_url = reachable; // the network is up now
     t.clock.advanceMs(10000);
-    ConRetryTimerTimer(agent);
+    complete(ConRetryTimerTimer);
     EXPECT_FALSE(state().Problemos);
     EXPECT_EQ(langRuns, 1);
     EXPECT_EQ(state().SplashPhase, 4);

@@ -14,11 +14,23 @@ namespace {
 
 class PostActionTest : public SyncFixture {};
 
+// Sends one request through the fake, which answers at once, and reads its outcome; throws the error
+// that stopped the reading.
+void post(app::Agent& agent, const QString& c, const QString& a, QString& code, Reply& reply) {
+    PostOutcome outcome;
+    outcome.response = code;
+    PostAction(agent, c, a, {}, [&](PostOutcome& posted) { outcome = posted; });
+    code = outcome.response;
+    reply = outcome.reply;
+    if (outcome.failed())
+        std::rethrow_exception(outcome.error);
+}
+
 TEST_F(PostActionTest, SendsTheEnvelopeAndReadsCodeAndVersion) {
     t.http.answer(200, replyBody(1, {}, false));
     QString code;
     Reply reply;
-    PostAction(agent(), QStringLiteral("||"), QStringLiteral("check_connection"), {}, code, reply);
+    post(agent(), QStringLiteral("||"), QStringLiteral("check_connection"), code, reply);
     EXPECT_EQ(code, QStringLiteral("1")); // a JSON number counts by its text
     EXPECT_EQ(state().min_version_allowed, 100);
     ASSERT_EQ(t.http.requests.size(), 1u);
@@ -43,13 +55,11 @@ TEST_P(PostActionReplies, FollowTheReadingSteps) {
     t.http.answer(c.status, c.body);
     QString code;
     Reply reply;
-    auto post = [&] {
-        PostAction(agent(), QStringLiteral("a|b|c"), QStringLiteral("login"), {}, code, reply);
-    };
+    auto send = [&] { post(agent(), QStringLiteral("a|b|c"), QStringLiteral("login"), code, reply); };
     if (c.throws)
-        EXPECT_ANY_THROW(post());
+        EXPECT_ANY_THROW(send());
     else
-        EXPECT_NO_THROW(post());
+        EXPECT_NO_THROW(send());
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(state().min_version_allowed, c.version);
 }
@@ -76,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PostActionTest, ATransportFailureLeavesCodeAndVersion) {
     t.http.fail(QStringLiteral("time-out"));
-    QString code = QStringLiteral("untouched");
+    QString code;
     Reply reply;
-    EXPECT_THROW(PostAction(agent(), QString(), QStringLiteral("getsettings"), {}, code, reply),
+    EXPECT_THROW(post(agent(), QString(), QStringLiteral("getsettings"), code, reply),
                  platform::TransportError);
-    EXPECT_EQ(code, QStringLiteral("untouched"));
+    EXPECT_EQ(code, QString());
     EXPECT_EQ(state().min_version_allowed, 99);
 }
 
