@@ -8,10 +8,12 @@
 #include "Process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,6 +109,7 @@ protected:
             serverArguments << QStringLiteral("--set")
                             << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
                                                            QLatin1String(setting.serverValue));
+        serverArguments << extraServerArguments();
         server_ =
             std::make_unique<DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
         server_->start();
@@ -143,6 +146,8 @@ protected:
             std::printf("The test's files are kept in %s\n", qPrintable(temp_.path()));
         }
     }
+
+    virtual QStringList extraServerArguments() const { return {}; }
 
     void makeWorkingDirectory() {
         QStringList arguments{QStringLiteral("--out"),     workDir_ + QStringLiteral("/data.orvex"),
@@ -319,6 +324,52 @@ TEST_F(EndToEndTest, RecordsEachFocusedWindowAndUploadsItOnceAcrossAServerOutage
     ASSERT_NO_FATAL_FAILURE(expectAllSent(9));
 
     EXPECT_EQ(agent_->terminate(10s), 0) << "the agent did not end cleanly on SIGTERM";
+}
+
+// Every reply of the server comes later than the request time-out (but within the connect plus the read
+// time-out): the agent records on while it waits, uploads each activity once, and a SIGTERM while a
+// reply is awaited ends it at once, the row in flight left unsent.
+class SlowServerEndToEndTest : public EndToEndTest {
+protected:
+    static constexpr int kReplyDelay = 3 + 2; // rest_timeout + 2 s
+    QStringList extraServerArguments() const override {
+        return {QStringLiteral("--delay"), QStringLiteral("all=%1").arg(kReplyDelay)};
+    }
+    // Each request the server receives is logged as "HH:MM:SS  ACTION  ...".
+    int newActivityRequests() const {
+        static const QRegularExpression received(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  newactivity  "),
+                                                 QRegularExpression::MultilineOption);
+        return int(server_->log().count(received));
+    }
+};
+
+TEST_F(SlowServerEndToEndTest, RecordsAndUploadsEachActivityOnceWhenEveryReplyIsLate) {
+    ASSERT_NO_FATAL_FAILURE(switchAndHold(QStringLiteral("Lead-in"), kLeadIn));
+    for (const QString& title : {QStringLiteral("Alpha report"), QStringLiteral("Beta mail"),
+                                 QStringLiteral("Gamma notes"), QStringLiteral("Alpha report")})
+        ASSERT_NO_FATAL_FAILURE(switchAndHold(title, kHold));
+    ASSERT_NO_FATAL_FAILURE(waitForUploads(4, 90s));
+    ASSERT_TRUE(waitFor(
+        [this] {
+            const std::vector<ActivityRow> rows = agentRows(dataFile());
+            return std::all_of(rows.begin(), rows.end(), [](const ActivityRow& row) { return !row.sent.isEmpty(); });
+        },
+        Seconds(2 * kReplyDelay)));
+    ASSERT_NO_FATAL_FAILURE(expectAllSent(4));
+    EXPECT_EQ(newActivityRequests(), 4) << "each row was sent once";
+
+    // The next activity's upload is under way when the agent is told to end.
+    const int before = newActivityRequests();
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("Beta mail")));
+    ASSERT_TRUE(waitFor([&] { return newActivityRequests() > before || !agent_->running(); }, 30s))
+        << "no upload started";
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(agent_->terminate(10s), 0) << "the agent did not end cleanly on SIGTERM";
+    EXPECT_LT(ending.elapsed(), 1000) << "the agent waited for the server before ending";
+    const std::vector<ActivityRow> rows = agentRows(dataFile());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[4].sent.isEmpty()) << "a row is stamped as sent without a reply";
 }
 
 } // namespace
