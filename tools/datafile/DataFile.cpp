@@ -57,6 +57,18 @@ public:
             fail(what);
     }
 
+    // The text of each row a fixed query gives, in its first column.
+    QStringList texts(const char* sql) {
+        QStringList result;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+            fail("reading the file back");
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return result;
+    }
+
     // Name and declared type of each column of a table, in table order.
     QList<QPair<QString, QString>> columns(const char* table) {
         QList<QPair<QString, QString>> result;
@@ -142,6 +154,13 @@ void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& 
         applySetting(file, columns, QStringLiteral("ca_file"), options.caFile);
     for (const auto& [name, value] : options.settings)
         applySetting(file, columns, name, value);
+    // The agent loads the texts of this language at every start, so one it has no texts for would stop
+    // each start; it compares the names without regard to letter case.
+    const QStringList languages = file.texts("SELECT jazyk FROM dictionary");
+    const QString language = file.texts("SELECT user_jazyk FROM settings WHERE porc = 1").value(0);
+    if (!languages.contains(language, Qt::CaseInsensitive))
+        throw Failure("there are no texts in the language \"" + text(language) +
+                      "\"; the languages are: " + text(languages.join(QLatin1String(", "))));
 
     if (!options.company.isEmpty() || !options.login.isEmpty() || !options.key.isEmpty()) {
         QString sealed;

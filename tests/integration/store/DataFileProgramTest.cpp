@@ -86,6 +86,8 @@ TEST_F(DataFileProgramTest, RefusesBadArgumentsWithoutMakingAFile) {
         {QStringLiteral("--set"), QStringLiteral("rest_timeout")},
         {QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8080")},
         {QStringLiteral("--ca"), QStringLiteral("/nonexistent/ca.pem")},
+        {QStringLiteral("--language"), QStringLiteral("Klingon")},
+        {QStringLiteral("--set"), QStringLiteral("user_jazyk=")},
         {QStringLiteral("stray")},
     };
     for (const QStringList& arguments : refused) {
