@@ -231,15 +231,23 @@ protected:
         return QRegularExpression(pattern).match(server_->log()).hasMatch();
     }
 
+    // Types the credentials into the panel's fields (replacing what they hold) and clicks the button; a
+    // try made while the splash panel was still up is made again.
     void signInOnThePanel(const QByteArray& window) {
-        ASSERT_TRUE(desktop_->activate(window));
-        ASSERT_TRUE(desktop_->click(window, kFieldX, kCompanyY));
-        ASSERT_TRUE(desktop_->type(QStringLiteral("DEMO")));
-        ASSERT_TRUE(desktop_->key("Tab"));
-        ASSERT_TRUE(desktop_->type(QStringLiteral("demo")));
-        ASSERT_TRUE(desktop_->key("Tab"));
-        ASSERT_TRUE(desktop_->type(QStringLiteral("demo-key")));
-        ASSERT_TRUE(desktop_->click(window, kButtonX, kButtonY));
+        static const QString signedIn = QStringLiteral("  login .*\\n.*response='1'");
+        for (int attempt = 0; attempt < 3 && !serverLogged(signedIn); ++attempt) {
+            ASSERT_TRUE(desktop_->activate(window));
+            ASSERT_TRUE(desktop_->click(window, kFieldX, kCompanyY));
+            for (const QString& text :
+                 {QStringLiteral("DEMO"), QStringLiteral("demo"), QStringLiteral("demo-key")}) {
+                ASSERT_TRUE(desktop_->key("ctrl+a"));
+                ASSERT_TRUE(desktop_->type(text));
+                ASSERT_TRUE(desktop_->key("Tab"));
+            }
+            ASSERT_TRUE(desktop_->click(window, kButtonX, kButtonY));
+            waitFor([&] { return serverLogged(signedIn); }, 10s);
+        }
+        ASSERT_TRUE(serverLogged(signedIn)) << "the sign-in typed on the panel did not go through";
     }
 
     void report() {
@@ -312,10 +320,8 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
     // runs on to the sign-in panel.
     ASSERT_TRUE(waitFor([this] { return serverLogged(QStringLiteral("check_connection")); }, 30s))
         << "the agent did not reach the preset server";
-    waitFor([] { return false; }, 3s);
+    waitFor([] { return false; }, 2s);
     ASSERT_NO_FATAL_FAILURE(signInOnThePanel(window));
-    ASSERT_TRUE(waitFor([this] { return serverLogged(QStringLiteral("  login .*\\n.*response='1'")); }, 30s))
-        << "the sign-in typed on the panel did not go through";
 
     // Two terminals in turn: the first one's time is an activity, recorded and uploaded.
     const QByteArray first = desktop_->openTerminal(QStringLiteral("First terminal"));
