@@ -12,6 +12,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libxcb-xtest0-dev xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc
+    # the Debian package: building, checking, launcher and autostart files
+    dpkg-dev file lintian desktop-file-utils
     # demo server and certificates
     python3 openssl
     # fonts for the windows

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, builds the plain and the sanitizer trees, checks the
 # formatting, runs every test of the plain tree and the unit and scenario tests under ASan and UBSan.
+# Run as root: the package test installs the Debian package made from the plain tree, and purges it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

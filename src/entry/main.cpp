@@ -1,12 +1,15 @@
-// The program entry: builds the adapters behind the agent's ports, wires the handlers of the
-// subsystems, creates the three windows and runs the event loop. Takes no arguments; works in the
-// current directory, where data.orvex and icons/ are.
+// The program entry: answers --version and --help, chooses the working directory (where data.orvex is),
+// builds the adapters behind the agent's ports, wires the handlers of the subsystems, creates the three
+// windows and runs the event loop.
 #include "app/Agent.h"
+#include "app/InstalledFiles.h"
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
+#include "entry/CommandLine.h"
 #include "entry/FocusSamplerPacing.h"
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
+#include "entry/WorkingDirectory.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
 #include "platform/linux/ProcFsProcessTable.h"
@@ -31,15 +34,31 @@
 #include "ui/widgets/TrayIcon.h"
 
 #include <QApplication>
+#include <QDir>
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <vector>
 
 using namespace orvex;
 
 int main(int argc, char** argv) {
+    const std::vector<const char*> arguments(argv + std::min(argc, 1), argv + argc);
+    const entry::CommandLineOutcome commandLine = entry::readCommandLine(arguments, std::cout, std::cerr);
+    if (!commandLine.start)
+        return commandLine.exitCode;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvex-desktop-app"));
     QApplication::setQuitOnLastWindowClosed(false);
     entry::quitOnSignals();
+
+    const entry::WorkPlace place =
+        entry::chooseWorkPlace(entry::workPlacesOf(QApplication::applicationDirPath()));
+    if (!place.note.isEmpty())
+        std::fprintf(stderr, "orvex-desktop-app: %s\n", qPrintable(place.note));
+    QDir::setCurrent(place.directory);
 
     platform::qt::SystemClock clock;
     platform::x11::XcbDesktop desktop;
@@ -47,8 +66,8 @@ int main(int argc, char** argv) {
     platform::http::CurlHttpTransport curl;
     platform::keyring::KeyringSecretStore secrets;
     ui::widgets::TrayIcon tray;
-    ui::widgets::QtDialogs dialogs(tray);
-    store::Database database(QStringLiteral("data.orvex"), secrets);
+    ui::widgets::QtDialogs dialogs(tray, place.iconBase);
+    store::Database database(app::kDataFileName, secrets);
 
     ui::widgets::TimerHandlers timerHandlers;
     timerHandlers.TimerSplashTimer = app::TimerSplashTimer;
@@ -113,7 +132,7 @@ int main(int argc, char** argv) {
     // The main window first (its creation refuses a second copy), then the hidden diagnostics and
     // message windows.
     ui::widgets::MainWindow Form480;
-    ui::widgets::DebugWindow DebugForm;
+    ui::widgets::DebugWindow DebugForm(QString::fromStdString(entry::versionText()));
     ui::widgets::MessageWindowWidget FormMessage;
     host =
         std::make_unique<ui::widgets::AgentHost>(agent, timerHandlers, Form480, DebugForm, FormMessage, tray);

@@ -55,6 +55,17 @@ bool E2eDesktop::type(const QString& text) {
     return session_.run("xdotool", {"type", "--delay", "30", text.toUtf8()}, seconds(20)) == 0;
 }
 
+bool E2eDesktop::key(const QByteArray& name) {
+    return session_.run("xdotool", {"key", name}, seconds(10)) == 0;
+}
+
+bool E2eDesktop::click(const QByteArray& window, int x, int y) {
+    return session_.run("xdotool",
+                        {"mousemove", "--sync", "--window", window, QByteArray::number(x),
+                         QByteArray::number(y), "click", "1"},
+                        seconds(10)) == 0;
+}
+
 bool E2eDesktop::screenshot(const QString& path) {
     return session_.run("import", {"-window", "root", path.toLocal8Bit()}, seconds(20)) == 0;
 }

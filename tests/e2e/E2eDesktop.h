@@ -29,6 +29,10 @@ public:
     bool activate(const QByteArray& window);
     // Types `text` into whatever has the keyboard focus, as real key presses.
     bool type(const QString& text);
+    // Presses a key by its X name ("Tab", "Return") in whatever has the keyboard focus.
+    bool key(const QByteArray& name);
+    // Clicks the left button at (x, y) inside `window`.
+    bool click(const QByteArray& window, int x, int y);
     // The whole screen as a PNG file; whether it was written.
     bool screenshot(const QString& path);
     // Whether a tray host owns the system tray selection of screen 0.

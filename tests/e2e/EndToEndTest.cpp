@@ -65,17 +65,6 @@ bool stampedAt(qint64 stamp, const Switch& when) {
            stamp <= static_cast<qint64>(std::floor(when.after + kLateBy));
 }
 
-// Process ids of running copies of the agent; a copy started elsewhere would make ours refuse to start.
-QStringList runningAgents() {
-    QStringList pids;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
-            pids << pid;
-    }
-    return pids;
-}
-
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {

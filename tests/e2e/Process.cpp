@@ -1,6 +1,8 @@
 #include "Process.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace orvex::testing::e2e {
@@ -56,6 +58,16 @@ int runToEnd(const Process::Start& start, std::chrono::milliseconds timeout) {
     } catch (const std::runtime_error&) {
         return -1;
     }
+}
+
+QStringList runningAgents() {
+    QStringList pids;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
+            pids << pid;
+    }
+    return pids;
 }
 
 } // namespace orvex::testing::e2e

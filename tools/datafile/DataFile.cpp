@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -28,7 +29,7 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
-            fail("cannot create " + text(path));
+            fail("creating the file");
     }
     ~NewFile() { sqlite3_close_v2(db_); }
     NewFile(const NewFile&) = delete;
@@ -56,6 +57,18 @@ public:
             fail(what);
     }
 
+    // The text of each row a fixed query gives, in its first column.
+    QStringList texts(const char* sql) {
+        QStringList result;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+            fail("reading the file back");
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return result;
+    }
+
     // Name and declared type of each column of a table, in table order.
     QList<QPair<QString, QString>> columns(const char* table) {
         QList<QPair<QString, QString>> result;
@@ -72,8 +85,13 @@ public:
     }
 
 private:
+    // The step that failed and SQLite's cause, with the system's where it has one ("unable to open
+    // database file (Permission denied)").
     [[noreturn]] void fail(const std::string& what) {
-        throw Failure("Cannot make the data file (" + what + "): " + sqlite3_errmsg(db_));
+        std::string cause = sqlite3_errmsg(db_);
+        if (const int error = sqlite3_system_errno(db_); error != 0)
+            cause += std::string(" (") + std::strerror(error) + ")";
+        throw Failure(what + ": " + cause);
     }
 
     sqlite3* db_ = nullptr;
@@ -106,7 +124,7 @@ void applySetting(NewFile& file, const QList<QPair<QString, QString>>& columns, 
             bool ok = false;
             value.toInt(&ok);
             if (!ok)
-                throw Failure("The setting " + text(name) + " takes a whole number, not \"" + text(value) +
+                throw Failure("the setting " + text(name) + " takes a whole number, not \"" + text(value) +
                               "\"");
         }
         file.run("UPDATE settings SET " + text(column) + " = ?1 WHERE porc = 1", {value},
@@ -116,7 +134,7 @@ void applySetting(NewFile& file, const QList<QPair<QString, QString>>& columns, 
     QStringList known;
     for (qsizetype i = 1; i < columns.size(); ++i)
         known << columns[i].first;
-    throw Failure("There is no setting called \"" + text(name) +
+    throw Failure("there is no setting called \"" + text(name) +
                   "\"; the settings are: " + text(known.join(QLatin1String(", "))));
 }
 
@@ -136,6 +154,13 @@ void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& 
         applySetting(file, columns, QStringLiteral("ca_file"), options.caFile);
     for (const auto& [name, value] : options.settings)
         applySetting(file, columns, name, value);
+    // The agent loads the texts of this language at every start, so one it has no texts for would stop
+    // each start; it compares the names without regard to letter case.
+    const QStringList languages = file.texts("SELECT jazyk FROM dictionary");
+    const QString language = file.texts("SELECT user_jazyk FROM settings WHERE porc = 1").value(0);
+    if (!languages.contains(language, Qt::CaseInsensitive))
+        throw Failure("there are no texts in the language \"" + text(language) +
+                      "\"; the languages are: " + text(languages.join(QLatin1String(", "))));
 
     if (!options.company.isEmpty() || !options.login.isEmpty() || !options.key.isEmpty()) {
         QString sealed;
@@ -143,7 +168,7 @@ void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& 
             try {
                 sealed = store::sealKey(options.key, secrets.sealingKey());
             } catch (const std::exception& error) {
-                throw Failure(std::string("Cannot seal the personal key: ") + error.what());
+                throw Failure(std::string("sealing the personal key: ") + error.what());
             }
         }
         file.run("UPDATE credentials SET kodf = ?1, login = ?2, orvexkey = ?3 WHERE porc = 1",
@@ -157,8 +182,10 @@ void fill(NewFile& file, const DataFileOptions& options, platform::SecretStore& 
 // One flush of the finished file before it replaces the old one, instead of one per step of the build.
 void flushToDisk(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw Failure("Cannot write " + text(path) + " to the disk");
+    if (!file.open(QIODevice::ReadWrite))
+        throw Failure("writing it to the disk: " + text(file.errorString()));
+    if (::fsync(file.handle()) != 0)
+        throw Failure(std::string("writing it to the disk: ") + std::strerror(errno));
 }
 
 void removeWithCompanions(const QString& path) {
@@ -172,10 +199,18 @@ void buildDataFile(const DataFileOptions& options, platform::SecretStore& secret
     if (options.path.isEmpty())
         throw Failure("No path for the data file was given");
     const QFileInfo target(options.path);
+    const std::string failed = "Cannot make " + text(options.path) + ": ";
     if (target.exists() && !options.overwrite)
-        throw Failure(text(options.path) + " already exists; it was left as it is");
+        throw Failure(failed + "it already exists and was left as it is");
     if (target.exists() && !target.isFile())
-        throw Failure(text(options.path) + " exists and is not a file");
+        throw Failure(failed + "it exists and is not a file");
+
+    // A missing folder is made, with its parents.
+    std::error_code folderError;
+    const std::filesystem::path folder = QFile::encodeName(target.absolutePath()).toStdString();
+    std::filesystem::create_directories(folder, folderError);
+    if (folderError)
+        throw Failure(failed + "cannot make the folder " + folder.string() + ": " + folderError.message());
 
     // Built beside the target and moved over it at the end, so a failure never leaves half a file.
     const QString building = options.path + QStringLiteral(".building");
@@ -187,11 +222,14 @@ void buildDataFile(const DataFileOptions& options, platform::SecretStore& secret
         }
         flushToDisk(building);
         removeWithCompanions(options.path);
+        std::error_code renameError;
         std::filesystem::rename(QFile::encodeName(building).toStdString(),
-                                QFile::encodeName(options.path).toStdString());
-    } catch (const std::filesystem::filesystem_error& error) {
+                                QFile::encodeName(options.path).toStdString(), renameError);
+        if (renameError)
+            throw Failure("putting it in place: " + renameError.message());
+    } catch (const Failure& error) {
         removeWithCompanions(building);
-        throw Failure("Cannot put the data file in place: " + std::string(error.what()));
+        throw Failure(failed + error.what());
     } catch (...) {
         removeWithCompanions(building);
         throw;

@@ -1,5 +1,6 @@
 // Draws the seven tray icon files: a grey and a colour base, each at 16, 22, 32 and 48 pixels in one
-// .ico file, with green, red and blue status dots. Usage: orvex-icons OUTPUT_DIR
+// .ico file, with green, red and blue status dots; and, when a second folder is given, the launcher icon
+// (the colour base) as PNG files of the hicolor theme. Usage: orvex-icons OUTPUT_DIR [HICOLOR_DIR]
 #include <QColor>
 #include <QDataStream>
 #include <QDir>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kSizes[] = {16, 22, 32, 48};
+constexpr int kLauncherSizes[] = {16, 22, 32, 48, 64, 128, 256};
 
 QImage drawIcon(int size, bool colour, std::optional<QColor> dot) {
     QImage image(size, size, QImage::Format_ARGB32);
@@ -87,12 +89,24 @@ bool writeIco(const QString& path, bool colour, std::optional<QColor> dot) {
     return target.open(QIODevice::WriteOnly) && target.write(file) == file.size();
 }
 
+// HICOLOR_DIR/<size>x<size>/apps/orvex-desktop-app.png for each launcher size.
+bool writeLauncherIcons(const QDir& hicolor) {
+    for (int size : kLauncherSizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        if (!hicolor.mkpath(folder) ||
+            !drawIcon(size, true, std::nullopt)
+                 .save(hicolor.filePath(folder + QStringLiteral("/orvex-desktop-app.png")), "PNG", 9))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orvex-icons OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: orvex-icons OUTPUT_DIR [HICOLOR_DIR]\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -113,6 +127,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", icon.name);
             return 1;
         }
+    }
+    if (argc == 3 && !writeLauncherIcons(QDir(QString::fromLocal8Bit(argv[2])))) {
+        std::fprintf(stderr, "cannot write the launcher icons into %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }

@@ -82,7 +82,7 @@ QTableView* makeGrid(QWidget* parent, GridTableModel* model) {
 
 } // namespace
 
-DebugWindow::DebugWindow()
+DebugWindow::DebugWindow(const QString& version)
     : settingsModel_(new GridTableModel(this)), activitiesModel_(new GridTableModel(this)) {
     setWindowTitle(QStringLiteral("Orvex Desktop App"));
     resize(1424, 836);
@@ -107,6 +107,12 @@ DebugWindow::DebugWindow()
             label->move(std::max(design.left, caption->x() + caption->width() + kValueGap), design.top);
         }
         DL[std::size_t(design.number)] = label;
+    }
+    if (!version.isEmpty()) {
+        auto* label = new QLabel(QStringLiteral("Version ") + version, this);
+        label->setFont(windowFont(16));
+        label->adjustSize();
+        label->move(1424 - 24 - label->width(), 80);
     }
     DBGridSettings = makeGrid(this, settingsModel_);
     DBGridActivities = makeGrid(this, activitiesModel_);

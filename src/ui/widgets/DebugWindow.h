@@ -12,10 +12,10 @@
 namespace orvex::ui::widgets {
 
 // DebugForm: live labels of the records, the input and the monitoring state, and the settings and
-// activities grids.
+// activities grids; the agent's version in the top right corner.
 class DebugWindow final : public QWidget {
 public:
-    DebugWindow();
+    explicit DebugWindow(const QString& version = {});
     void render(const app::ScreenModel& screen);
 
     std::array<QLabel*, 40> DL{};

@@ -1,6 +1,7 @@
 #include "ui/widgets/QtDialogs.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <stdexcept>
@@ -17,8 +18,9 @@ void QtDialogs::setClipboardText(const QString& text) {
 }
 
 void QtDialogs::loadTrayIcon(const QString& path) {
-    if (!tray_.showIconFile(path))
-        throw std::runtime_error("Cannot load the icon file " + path.toStdString());
+    const QString file = iconBase_.isEmpty() ? path : QDir(iconBase_).filePath(path);
+    if (!tray_.showIconFile(file))
+        throw std::runtime_error("Cannot load the icon file " + file.toStdString());
 }
 
 // One error box at a time: an error that repeats every second must not pile up boxes.

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ TEST_F(DataFileProgramTest, RefusesBadArgumentsWithoutMakingAFile) {
         {QStringLiteral("--set"), QStringLiteral("rest_timeout")},
         {QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8080")},
         {QStringLiteral("--ca"), QStringLiteral("/nonexistent/ca.pem")},
+        {QStringLiteral("--language"), QStringLiteral("Klingon")},
+        {QStringLiteral("--set"), QStringLiteral("user_jazyk=")},
         {QStringLiteral("stray")},
     };
     for (const QStringList& arguments : refused) {
@@ -93,6 +96,58 @@ TEST_F(DataFileProgramTest, RefusesBadArgumentsWithoutMakingAFile) {
         EXPECT_FALSE(result.output.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dataFile()));
+}
+
+TEST_F(DataFileProgramTest, MakesMissingFoldersAndNamesTheFileAndTheCauseOfEachFailure) {
+    const QString nested = work.filePath(QStringLiteral("new/folders/data.orvex"));
+    const Run made = run({QStringLiteral("--out"), nested});
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+    EXPECT_TRUE(QFileInfo(nested).isFile());
+
+    QFile blocker(work.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        QString out;
+        const char* cause;
+    };
+    const Case failures[] = {
+        {work.filePath(QStringLiteral("plain/data.orvex")), "cannot make the folder"},
+        {work.filePath(QStringLiteral("new")), "is not a file"},
+    };
+    for (const Case& failure : failures) {
+        const Run refused = run({QStringLiteral("--force"), QStringLiteral("--out"), failure.out});
+        EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
+        EXPECT_TRUE(
+            refused.output.startsWith(QStringLiteral("orvex-datafile: Cannot make ") + failure.out + u':'))
+            << refused.output.toStdString();
+        EXPECT_TRUE(refused.output.contains(QLatin1String(failure.cause))) << refused.output.toStdString();
+    }
+}
+
+TEST_F(DataFileProgramTest, TheTemplateForEveryUserHoldsTheServerAndLanguageButNoCredentials) {
+    const QString preset = work.filePath(QStringLiteral("etc/data.orvex"));
+    const Run refused = run({QStringLiteral("--template"), QStringLiteral("--out"), preset,
+                             QStringLiteral("--company"), QStringLiteral("ACME")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(preset));
+
+    const Run made = run({QStringLiteral("--template"), QStringLiteral("--out"), preset,
+                          QStringLiteral("--server"), QStringLiteral("https://crm.example.com"),
+                          QStringLiteral("--language"), QStringLiteral("Deutsch")});
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+    EXPECT_EQ(QFileInfo(preset).permissions() & 0x0777, 0x0644);
+
+    platform::keyring::KeyringSecretStore::Options options;
+    options.keyFilePath = config.filePath(QStringLiteral("orvex-desktop-app/sealing.key"));
+    platform::keyring::KeyringSecretStore secrets(options);
+    store::Database db(preset, secrets);
+    store::Query settings = store::sql_select_settings(db);
+    EXPECT_EQ(settings.fieldAsText(13), QStringLiteral("https://crm.example.com"));
+    EXPECT_EQ(settings.fieldAsText(9), QStringLiteral("Deutsch"));
+    store::Query credentials = store::sql_select_credentials(db);
+    EXPECT_EQ(credentials.fieldAsText(1) + credentials.fieldAsText(2) + credentials.fieldAsText(3),
+              QString());
 }
 
 } // namespace
