@@ -30,8 +30,14 @@ Database::~Database() {
 }
 
 sqlite3* Database::connection() {
-    if (db_ != nullptr)
+    if (db_ != nullptr && !fileMoved())
         return db_;
+    if (db_ != nullptr) {
+        // The file was deleted, renamed or replaced while open: what is written now would go to a file
+        // nobody reads again. The connection is dropped and opened again on what the path names now.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
 
     const QFileInfo file(path_);
     if (!file.exists())
@@ -63,6 +69,11 @@ sqlite3* Database::connection() {
     }
     db_ = handle;
     return db_;
+}
+
+bool Database::fileMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 QByteArray Database::sealingKey() {
