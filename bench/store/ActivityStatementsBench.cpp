@@ -56,9 +56,12 @@ public:
         db = std::make_unique<store::Database>(options.path, secrets_);
         const int sent = rows - kUnsentRows;
         const std::string fill =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(sent) +
-            ") INSERT INTO activities (typ, start, stop, unix_start, unix_stop, sent, nazov, app_name, rest_c) "
-            "SELECT 6, '13 Dec 2026 09:00:00', '13 Dec 2026 09:01:00', 1797152400 + i * 60, 1797152460 + i * 60, "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(sent) +
+            ") INSERT INTO activities (typ, start, stop, unix_start, unix_stop, sent, nazov, app_name, "
+            "rest_c) "
+            "SELECT 6, '13 Dec 2026 09:00:00', '13 Dec 2026 09:01:00', 1797152400 + i * 60, 1797152460 + i * "
+            "60, "
             "'13 Dec 2026 09:01:05', 'Inbox (' || i || ') - Mozilla Firefox', 'firefox', "
             "'DEMO|demo|sealed:v1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' FROM n";
         exec(*db, "BEGIN");
@@ -87,9 +90,10 @@ store::Database& dataFile(int rows) {
 
 // The rows a benchmark inserted go again, so that every benchmark finds the same file.
 void dropInsertedRows(store::Database& db) {
-    const std::string drop = "DELETE FROM activities WHERE porc > (SELECT porc FROM activities WHERE sent = '' "
-                             "ORDER BY porc LIMIT 1 OFFSET " +
-                             std::to_string(kUnsentRows - 1) + ")";
+    const std::string drop =
+        "DELETE FROM activities WHERE porc > (SELECT porc FROM activities WHERE sent = '' "
+        "ORDER BY porc LIMIT 1 OFFSET " +
+        std::to_string(kUnsentRows - 1) + ")";
     exec(db, drop.c_str());
 }
 
