@@ -35,6 +35,9 @@ sqlite3* Database::connection() {
     if (db_ != nullptr) {
         // The file was deleted, renamed or replaced while open: what is written now would go to a file
         // nobody reads again. The connection is dropped and opened again on what the path names now.
+        // First the WAL goes into the file it belongs to and is emptied: SQLite leaves the WAL of a moved
+        // file in place, and the file now at the path would take its pages for its own.
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }

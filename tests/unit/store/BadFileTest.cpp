@@ -152,6 +152,10 @@ TEST_F(StoreFixture, AFileDeletedOrReplacedWhileOpenIsNeverWrittenBehindItsBack)
     ASSERT_TRUE(QFile::copy(aside, path()));
     sql_insert_activity(agentConnection, someActivity());
     EXPECT_EQ(activityCount(agentConnection), 2);
+    Query integrity(agentConnection, "PRAGMA integrity_check");
+    integrity.open();
+    EXPECT_EQ(integrity.fieldAsText(0), QStringLiteral("ok"))
+        << "the old file's WAL was taken for the new one's";
 }
 
 } // namespace
