@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <map>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <tuple>
 
@@ -228,6 +229,23 @@ QString orderProblems(const std::vector<e2e::ActivityRow>& rows) {
                 QStringLiteral("row #%1 starts before #%2 ends\n").arg(rows[k].id).arg(rows[k - 1].id);
     }
     return problems;
+}
+
+QString integrityCheck(const QString& path) {
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+            result = QString::fromUtf8(sqlite3_errmsg(db));
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    } else {
+        result = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close_v2(db);
+    return result;
 }
 
 QString duplicates(const std::vector<e2e::ActivityRow>& rows) {

@@ -87,6 +87,8 @@ private:
 // Each row's start before its stop, rows in recording order without overlaps; an empty text when so,
 // else what is wrong.
 QString orderProblems(const std::vector<e2e::ActivityRow>& rows);
+// What `PRAGMA integrity_check` says of the file ("ok" when sound), read as the agent's next start would.
+QString integrityCheck(const QString& path);
 // Rows the server holds more than once (same program, caption, start and stop).
 QString duplicates(const std::vector<e2e::ActivityRow>& rows);
 

@@ -5,28 +5,11 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <map>
-#include <sqlite3.h>
 
 namespace orvex::testing::faults {
 namespace {
 
 using namespace std::chrono_literals;
-
-QString integrityCheck(const QString& path) {
-    sqlite3* db = nullptr;
-    QString result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    } else {
-        result = QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_close_v2(db);
-    return result;
-}
 
 quint32 seed() {
     const QByteArray given = qgetenv("ORVEX_FAULT_SEED");

@@ -81,19 +81,19 @@ public:
 class ReplacedByACopy final : public StorageFault {
 public:
     void apply(AgentRun& run) override {
+        // A compacted copy (VACUUM INTO), as a backup tool makes it: the same rows on other pages.
         const QString copy = run.workDir() + QStringLiteral("/copy.orvex");
         sqlite3* from = nullptr;
-        sqlite3* to = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(run.dataFile().toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr),
+        ASSERT_EQ(sqlite3_open_v2(run.dataFile().toUtf8().constData(), &from, SQLITE_OPEN_READWRITE, nullptr),
                   SQLITE_OK);
+        const QByteArray vacuum = "VACUUM INTO '" + copy.toUtf8() + "'";
+        EXPECT_EQ(sqlite3_exec(from, vacuum.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(from);
+        sqlite3_close(from);
+        sqlite3* to = nullptr;
         ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &to), SQLITE_OK);
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        ASSERT_NE(backup, nullptr) << sqlite3_errmsg(to);
-        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
-        sqlite3_backup_finish(backup);
         sqlite3_exec(to, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_close(to);
-        sqlite3_close(from);
         ASSERT_EQ(::rename(copy.toLocal8Bit().constData(), run.dataFile().toLocal8Bit().constData()), 0);
     }
     void undo(AgentRun&) override {}
@@ -168,6 +168,7 @@ TEST_P(StorageFaultTest, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterwards) {
     run.waitFor([] { return false; }, 3s);
     EXPECT_EQ(run.stopAgent(), 0);
 
+    EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
     const std::vector<e2e::ActivityRow> agent = run.agentRows();
     const std::vector<e2e::ActivityRow> server = run.serverRows();
     // About one activity for each 3 s switch during and after the fault, none missing: each row begins
