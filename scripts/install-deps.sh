@@ -10,7 +10,7 @@ packages=(
     libcurl4-openssl-dev nlohmann-json3-dev
     libxcb1-dev libxcb-res0-dev libxcb-xinput-dev libxcb-xkb-dev libgl-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-dev
     libxcb-xtest0-dev xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc
     # the Debian package: building, checking, launcher and autostart files
     dpkg-dev file lintian desktop-file-utils

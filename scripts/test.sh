@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, builds the plain and the sanitizer trees, checks the
-# formatting, runs every test of the plain tree and the unit and scenario tests under ASan and UBSan.
+# formatting, runs every test of the plain tree and the unit and scenario tests under ASan and UBSan, and
+# each fuzz target for 30 s.
 # Run as root: the package test installs the Debian package made from the plain tree, and purges it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,3 +21,6 @@ bash scripts/build.sh sanitize
 echo "== unit and scenario tests (ASan + UBSan)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j 2 -L 'unit|scenario'
+
+echo "== fuzz targets, 30 s each (ASan + UBSan)"
+bash scripts/fuzz.sh 30

@@ -30,8 +30,17 @@ Database::~Database() {
 }
 
 sqlite3* Database::connection() {
-    if (db_ != nullptr)
+    if (db_ != nullptr && !fileMoved())
         return db_;
+    if (db_ != nullptr) {
+        // The file was deleted, renamed or replaced while open: what is written now would go to a file
+        // nobody reads again. The connection is dropped and opened again on what the path names now.
+        // First the WAL goes into the file it belongs to and is emptied: SQLite leaves the WAL of a moved
+        // file in place, and the file now at the path would take its pages for its own.
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
 
     const QFileInfo file(path_);
     if (!file.exists())
@@ -63,6 +72,11 @@ sqlite3* Database::connection() {
     }
     db_ = handle;
     return db_;
+}
+
+bool Database::fileMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 QByteArray Database::sealingKey() {

@@ -28,13 +28,16 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
-    // The open connection; opens it on first use. Throws DatabaseError.
+    // The open connection; opens it on first use, and again when the file it had open was deleted,
+    // renamed or replaced meanwhile. Throws DatabaseError.
     sqlite3* connection();
     platform::SecretStore& secrets() { return secrets_; }
     // The sealing key of this machine. Throws DatabaseError when the secret store cannot give it.
     QByteArray sealingKey();
 
 private:
+    bool fileMoved() const;
+
     QString path_;
     platform::SecretStore& secrets_;
     sqlite3* db_ = nullptr;

@@ -63,14 +63,14 @@ Query& Query::bind(int index, const QString& value) {
     const int rc = sqlite3_bind_text(statement_, index, utf8.constData() != nullptr ? utf8.constData() : "",
                                      static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
-        throw sqliteError(db_->connection(), rc, "binding a value", db_->path());
+        throw sqliteError(sqlite3_db_handle(statement_), rc, "binding a value", db_->path());
     return *this;
 }
 
 Query& Query::bind(int index, std::int64_t value) {
     const int rc = sqlite3_bind_int64(statement_, index, value);
     if (rc != SQLITE_OK)
-        throw sqliteError(db_->connection(), rc, "binding a value", db_->path());
+        throw sqliteError(sqlite3_db_handle(statement_), rc, "binding a value", db_->path());
     return *this;
 }
 
@@ -90,7 +90,7 @@ void Query::next() {
     if (rc != SQLITE_DONE) {
         // The step's own error code; reset() hands it back with the connection's message.
         DatabaseError error =
-            sqliteError(db_->connection(), rc, statementText(statement_, nullptr), db_->path());
+            sqliteError(sqlite3_db_handle(statement_), rc, statementText(statement_, nullptr), db_->path());
         sqlite3_reset(statement_);
         throw error;
     }

@@ -45,6 +45,19 @@ void ButtonSendActClick(app::Agent& agent) {
     SendingChannel channel(s);
     setDueTime(agent, s.NextSendActTime, s.NextSendActWait, std::int64_t(s.secNow) + s.send_act_interval,
                s.send_act_interval);
+    if (!s.accepted_unstamped_porc.isEmpty()) {
+        // The server has this row already: only its stamp is written, and this run sends nothing.
+        try {
+            store::sql_mark_sent(agent.db, s.accepted_unstamped_sent, s.accepted_unstamped_porc);
+        } catch (...) {
+            backOff(agent);
+            app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
+            return;
+        }
+        s.accepted_unstamped_porc.clear();
+        app::EnterRowUploadedDisplay(agent);
+        return;
+    }
     QString rest_act_porc = QStringLiteral("0");
     bool loadActProblemos = false;
 
@@ -99,9 +112,12 @@ void ActivityReplyArrived(app::Agent& agent, PostOutcome& posted, const QString&
         app::EnterUploadFailedDisplay(agent, failureNotice(s, sendActProblemos, rest_act_response));
         return;
     }
+    const QString sent = app::timebase::dateTimeText(app::Now(agent));
     try {
-        store::sql_mark_sent(agent.db, app::timebase::dateTimeText(app::Now(agent)), rest_act_porc);
+        store::sql_mark_sent(agent.db, sent, rest_act_porc);
     } catch (...) {
+        s.accepted_unstamped_porc = rest_act_porc;
+        s.accepted_unstamped_sent = sent;
         backOff(agent);
         app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
         return;

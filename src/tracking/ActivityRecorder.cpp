@@ -8,6 +8,10 @@
 namespace orvex::tracking {
 namespace {
 
+// Several working days of activities (about 1 KB each at most): enough to ride out a full disk or a
+// locked file, small enough that a file which never takes writes again cannot eat the memory.
+constexpr std::size_t kMaxUnstoredActivities = 5000;
+
 store::ActivityRow rowOf(const app::UnstoredActivity& activity) {
     using namespace app::timebase;
     return store::ActivityRow{dateTimeText(activity.start),
@@ -40,6 +44,8 @@ bool writeUnstoredActivities(app::Agent& agent) {
 
 void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop) {
     app::MonitorState& s = agent.state;
+    if (s.unstored_activities.size() >= kMaxUnstoredActivities)
+        s.unstored_activities.erase(s.unstored_activities.begin());
     s.unstored_activities.push_back(app::UnstoredActivity{s.buffered_activity, s.buffered_activity_start,
                                                           stop, unixStop, s.kodf, s.login, s.orvexkey});
     bool failed = !writeUnstoredActivities(agent);

@@ -341,7 +341,8 @@ TEST_F(SlowServerEndToEndTest, RecordsAndUploadsEachActivityOnceWhenEveryReplyIs
     ASSERT_TRUE(waitFor(
         [this] {
             const std::vector<ActivityRow> rows = agentRows(dataFile());
-            return std::all_of(rows.begin(), rows.end(), [](const ActivityRow& row) { return !row.sent.isEmpty(); });
+            return std::all_of(rows.begin(), rows.end(),
+                               [](const ActivityRow& row) { return !row.sent.isEmpty(); });
         },
         Seconds(2 * kReplyDelay)));
     ASSERT_NO_FATAL_FAILURE(expectAllSent(4));

@@ -126,5 +126,37 @@ TEST_F(StoreFixture, AFileHeldByAnotherWriterFailsAfterTheBusyTimeout) {
     EXPECT_EQ(hash(), before);
 }
 
+std::int64_t activityCount(Database& db) {
+    Query count(db, "SELECT count(*) FROM activities");
+    count.open();
+    return count.fieldAsInteger(0);
+}
+
+TEST_F(StoreFixture, AFileDeletedOrReplacedWhileOpenIsNeverWrittenBehindItsBack) {
+    sql_insert_activity(*db, someActivity());
+    const QString aside = dir.filePath(QStringLiteral("aside.orvex"));
+    ASSERT_TRUE(QFile::rename(path(), aside));
+    try {
+        sql_insert_activity(*db, someActivity());
+        FAIL() << "an insert into a file that is gone succeeded";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find("not found"), std::string::npos) << error.what();
+    }
+
+    // Another data file put in its place is the one written from then on.
+    build({});
+    Database agentConnection(path(), secrets);
+    sql_insert_activity(agentConnection, someActivity());
+    db.reset();
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::copy(aside, path()));
+    sql_insert_activity(agentConnection, someActivity());
+    EXPECT_EQ(activityCount(agentConnection), 2);
+    Query integrity(agentConnection, "PRAGMA integrity_check");
+    integrity.open();
+    EXPECT_EQ(integrity.fieldAsText(0), QStringLiteral("ok"))
+        << "the old file's WAL was taken for the new one's";
+}
+
 } // namespace
 } // namespace orvex::store::testing

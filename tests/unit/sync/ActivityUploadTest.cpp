@@ -117,6 +117,22 @@ TEST_F(ActivityUploadTest, AStampThatCannotBeWrittenLeavesTheRowUnsentAndFreesTh
     EXPECT_TRUE(state().RedDot);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok7"));
     EXPECT_EQ(state().NextSendActTime, kIntervalAndBackOff);
+
+    // The server has the row: the next run writes the stamp and sends nothing, the one after goes on.
+    addActivity(QStringLiteral("mail"));
+    t.clock.set(2026, 12, 13, 10, 5, 0);
+    ButtonSendActClick(agent());
+    EXPECT_EQ(t.http.requests.size(), 1u);
+    EXPECT_TRUE(state().RedDot) << "the stamp is still refused";
+    execSql("DROP TRIGGER refuse");
+    ButtonSendActClick(agent());
+    EXPECT_EQ(t.http.requests.size(), 1u) << "the accepted row was sent again";
+    EXPECT_EQ(sentColumn(), (QStringList{kStamp, QString()}));
+    EXPECT_FALSE(state().RedDot);
+    t.http.answer(200, replyBody("1", {}, false));
+    ButtonSendActClick(agent());
+    EXPECT_EQ(t.http.requests.size(), 2u);
+    EXPECT_EQ(sentColumn(), (QStringList{kStamp, QStringLiteral("13 Dec 2026 10:05:00")}));
 }
 
 TEST_F(ActivityUploadTest, ATimeOutThatLeaves32BitsFailsTheUploadWithoutARequest) {

@@ -95,6 +95,18 @@ TEST_F(Recording, AFailedWriteIsShownAndTheActivityWaitsForTheNextWrite) {
     EXPECT_TRUE(t.state().unstored_activities.empty());
 }
 
+TEST_F(Recording, AtMost5000ActivitiesWaitAndTheOldestIsGivenUpFirst) {
+    t.secrets.failing = true;
+    for (int i = 0; i < 5001; ++i) {
+        setBuffer(t.state(), kEditor, "09:00:00.250", "09:01:00.250", 60);
+        t.state().buffered_activity.Caption = QString::number(i);
+        record("09:01:00");
+    }
+    ASSERT_EQ(t.state().unstored_activities.size(), 5000u);
+    EXPECT_EQ(t.state().unstored_activities.front().activity.Caption, QStringLiteral("1"));
+    EXPECT_EQ(t.state().unstored_activities.back().activity.Caption, QStringLiteral("5000"));
+}
+
 TEST_F(Recording, DiagnosticsModeRefreshesTheActivitiesGrid) {
     t.state().debugMode = true;
     setBuffer(t.state(), kEditor, "09:00:00.250", "09:01:00.250", 60);

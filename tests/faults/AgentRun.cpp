@@ -1,0 +1,261 @@
+#include "AgentRun.h"
+
+#include "support/x11/XvfbSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <map>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <tuple>
+
+namespace orvex::testing::faults {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Settings for a busy run, the same in data.orvex and on the server, which sends them again at sign-in:
+// an activity after two counted seconds of a new focus, an upload every second, the whole day working.
+struct Setting {
+    const char* name;
+    const char* dataFileValue;
+    const char* serverValue;
+};
+constexpr Setting kSettings[] = {
+    {"change_act_after", "1", "1"},     {"min_act_length", "1", "1"}, {"send_act_interval", "1", "1"},
+    {"wait_after_error", "2", "2"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
+    {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
+};
+
+constexpr auto kAgentWindowTitle = "Orvex Desktop App";
+
+// Process ids of running copies of the agent; a copy started elsewhere would make ours refuse to start.
+QStringList runningAgents() {
+    QStringList pids;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
+            pids << pid;
+    }
+    return pids;
+}
+
+} // namespace
+
+AgentRun::AgentRun() : AgentRun(Options{}) {}
+
+AgentRun::AgentRun(Options options) {
+    if (!temp_.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QDir root(temp_.path());
+    for (const char* folder : {"config", "runtime", "state", "work"})
+        root.mkpath(QLatin1String(folder));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    workDir_ = options.workDir.isEmpty() ? root.filePath(QStringLiteral("work")) : options.workDir;
+
+    desktop_ = std::make_unique<e2e::E2eDesktop>();
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
+    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
+    environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The sealing key stays in the run's folder, in the key file: no desktop keyring is reachable.
+    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                        QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
+
+    QStringList serverArguments;
+    for (const Setting& setting : kSettings)
+        serverArguments << QStringLiteral("--set")
+                        << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
+                                                       QLatin1String(setting.serverValue));
+    server_ =
+        std::make_unique<e2e::DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
+    server_->start();
+
+    makeDataFile();
+    if (options.icons) {
+        QDir().mkpath(workDir_ + QStringLiteral("/icons"));
+        const QDir icons(QStringLiteral(ORVEX_ICONS_DIR));
+        for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
+            QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon);
+    }
+    for (const QString& title :
+         {QStringLiteral("Alpha report"), QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})
+        windows_ << desktop_->openTerminal(title);
+    desktop_->activate(windows_.front());
+}
+
+AgentRun::~AgentRun() {
+    if (agent_)
+        agent_->terminate(10s);
+    agent_.reset();
+    server_.reset();
+    desktop_.reset();
+}
+
+void AgentRun::makeDataFile() {
+    QStringList arguments{QStringLiteral("--out"),     dataFile(),
+                          QStringLiteral("--server"),  server_->url(),
+                          QStringLiteral("--ca"),      server_->caFile(),
+                          QStringLiteral("--company"), QStringLiteral("DEMO"),
+                          QStringLiteral("--login"),   QStringLiteral("demo"),
+                          QStringLiteral("--key"),     QStringLiteral("demo-key")};
+    for (const Setting& setting : kSettings)
+        arguments << QStringLiteral("--set")
+                  << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
+                                                 QLatin1String(setting.dataFileValue));
+    const int code = e2e::runToEnd({.program = QStringLiteral(ORVEX_DATAFILE),
+                                    .arguments = arguments,
+                                    .workingDirectory = workDir_,
+                                    .environment = environment_,
+                                    .logFile = QDir(temp_.path()).filePath(QStringLiteral("datafile.log"))},
+                                   30s);
+    if (code != 0)
+        throw std::runtime_error("orvex-datafile failed");
+}
+
+void AgentRun::startAgent() {
+    const int before = signIns();
+    launchAgent();
+    if (!waitFor([&] { return signIns() > before || !agent_->running(); }, 30s) || !agent_->running())
+        throw std::runtime_error("the agent did not sign in (start " + std::to_string(agentStarts_) + ")");
+}
+
+void AgentRun::launchAgent() {
+    if (!waitFor([] { return runningAgents().isEmpty(); }, 60s))
+        throw std::runtime_error("another copy of the agent runs on this machine (pids " +
+                                 runningAgents().join(' ').toStdString() + ")");
+    agent_ = std::make_unique<e2e::Process>(
+        e2e::Process::Start{.program = QStringLiteral(ORVEX_AGENT),
+                            .arguments = {},
+                            .workingDirectory = workDir_,
+                            .environment = environment_,
+                            .logFile = QDir(temp_.path()).filePath(QStringLiteral("agent.log"))});
+    ++agentStarts_;
+    if (desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s).isEmpty())
+        throw std::runtime_error("the agent's window did not appear (start " + std::to_string(agentStarts_) +
+                                 ")");
+}
+
+void AgentRun::killAgent() {
+    if (!agent_)
+        return;
+    ::kill(pid_t(agent_->pid()), SIGKILL);
+    agent_->waitForExit(10s);
+}
+
+std::optional<int> AgentRun::stopAgent() {
+    return agent_ ? agent_->terminate(10s) : std::nullopt;
+}
+
+void AgentRun::switchWindow() {
+    nextWindow_ = (nextWindow_ + 1) % int(windows_.size());
+    desktop_->activate(windows_.at(nextWindow_));
+    desktop_->type(QStringLiteral("typing. "));
+}
+
+bool AgentRun::busyFor(Seconds duration, Seconds every) {
+    const double end = clock_.now() + duration.count();
+    while (clock_.now() < end && agentRunning()) {
+        const double next = clock_.now() + every.count();
+        switchWindow();
+        waitFor([&] { return clock_.now() >= std::min(next, end) || !agentRunning(); },
+                Seconds(std::min(next, end) - clock_.now()));
+    }
+    return agentRunning();
+}
+
+bool AgentRun::waitFor(const std::function<bool()>& done, Seconds timeout) {
+    return x11::waitUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(timeout), 100ms);
+}
+
+int AgentRun::visibleAgentWindows() {
+    QProcess search;
+    search.setProcessEnvironment(environment_);
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^%1$").arg(QLatin1String(kAgentWindowTitle))});
+    search.waitForFinished(10000);
+    return int(QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+std::vector<e2e::ActivityRow> AgentRun::serverRows() const {
+    return e2e::serverRows(server_->activitiesDatabase());
+}
+
+std::vector<e2e::ActivityRow> AgentRun::agentRows() const {
+    return e2e::agentRows(dataFile());
+}
+
+int AgentRun::signIns() const {
+    static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
+    int count = 0;
+    for (auto it = signedIn.globalMatch(server_->log()); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+void AgentRun::report() {
+    std::printf("\n---- agent output\n%s", agent_ ? qPrintable(agent_->log()) : "(not started)\n");
+    std::printf("---- demo server log (last 6000 characters)\n%s\n", qPrintable(server_->log().right(6000)));
+    try {
+        std::printf("---- rows on the server\n%s", qPrintable(e2e::describe(serverRows())));
+        std::printf("---- rows in data.orvex\n%s", qPrintable(e2e::describe(agentRows())));
+    } catch (const std::exception& e) {
+        std::printf("rows cannot be read: %s\n", e.what());
+    }
+    const QString screenshot = QDir(temp_.path()).filePath(QStringLiteral("screen.png"));
+    if (desktop_ && desktop_->screenshot(screenshot))
+        std::printf("---- screenshot: %s\n", qPrintable(screenshot));
+    temp_.setAutoRemove(false);
+    std::printf("The run's files are kept in %s\n", qPrintable(temp_.path()));
+}
+
+QString orderProblems(const std::vector<e2e::ActivityRow>& rows) {
+    QString problems;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].unixStop < rows[k].unixStart)
+            problems += QStringLiteral("row #%1 ends before it starts\n").arg(rows[k].id);
+        if (k > 0 && rows[k].unixStart < rows[k - 1].unixStop)
+            problems +=
+                QStringLiteral("row #%1 starts before #%2 ends\n").arg(rows[k].id).arg(rows[k - 1].id);
+    }
+    return problems;
+}
+
+QString integrityCheck(const QString& path) {
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+            result = QString::fromUtf8(sqlite3_errmsg(db));
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    } else {
+        result = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+QString duplicates(const std::vector<e2e::ActivityRow>& rows) {
+    std::map<std::tuple<QString, QString, qint64, qint64>, int> seen;
+    QString found;
+    for (const e2e::ActivityRow& row : rows)
+        if (++seen[{row.appName, row.caption, row.unixStart, row.unixStop}] == 2)
+            found +=
+                QStringLiteral("  \"%1\" %2..%3\n").arg(row.caption).arg(row.unixStart).arg(row.unixStop);
+    return found;
+}
+
+} // namespace orvex::testing::faults

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "e2e/ActivityRows.h"
+#include "e2e/AgentClock.h"
+#include "e2e/DemoCrm.h"
+#include "e2e/E2eDesktop.h"
+#include "e2e/Process.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvex::testing::faults {
+
+using Seconds = std::chrono::duration<double>;
+
+// The built agent at work for a fault test: a private desktop with three xterms, the demo CRM server with
+// settings that make a busy run (an activity every few seconds, an upload every second), data.orvex made
+// by orvex-datafile in a working folder with the icons, and the agent started, killed and started again
+// there. Everything it started ends with it; on failure `report()` prints what the test needs to see.
+class AgentRun {
+public:
+    struct Options {
+        QString workDir;   // where data.orvex and icons/ are; empty: a folder of the run's own
+        bool icons = true; // copy icons/ into the working folder
+    };
+
+    AgentRun();
+    explicit AgentRun(Options options);
+    ~AgentRun();
+    AgentRun(const AgentRun&) = delete;
+    AgentRun& operator=(const AgentRun&) = delete;
+
+    // Starts the agent and waits until it has signed in (a new sign-in in the server's log).
+    void startAgent();
+    // Starts the agent and waits only for its main window.
+    void launchAgent();
+    // SIGKILL, and waits until it is gone.
+    void killAgent();
+    // SIGTERM; the exit code, nothing when it did not end cleanly in time.
+    std::optional<int> stopAgent();
+    bool agentRunning() const { return agent_ && agent_->running(); }
+    QString agentOutput() const { return agent_ ? agent_->log() : QString(); }
+    qint64 agentPid() const { return agent_ ? agent_->pid() : 0; }
+
+    // Gives the focus to the next of the three xterms and types into it.
+    void switchWindow();
+    // Switches every `every` until `duration` has passed; false when the agent ended meanwhile.
+    bool busyFor(Seconds duration, Seconds every = Seconds(2.5));
+    // Runs the event loop until `done` holds or `timeout` passes.
+    static bool waitFor(const std::function<bool()>& done, Seconds timeout);
+
+    // How many visible windows carry the agent's title (the main window and the message window share it).
+    int visibleAgentWindows();
+
+    QString workDir() const { return workDir_; }
+    QString dataFile() const { return workDir_ + QStringLiteral("/data.orvex"); }
+    QString folder() const { return temp_.path(); }
+    e2e::DemoCrm& server() { return *server_; }
+    const e2e::AgentClock& clock() const { return clock_; }
+    std::vector<e2e::ActivityRow> serverRows() const;
+    std::vector<e2e::ActivityRow> agentRows() const;
+    int signIns() const;
+
+    // Prints the agent's output, the server's log and both tables; keeps the folder.
+    void report();
+
+private:
+    void makeDataFile();
+
+    QTemporaryDir temp_;
+    e2e::AgentClock clock_;
+    QString workDir_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<e2e::E2eDesktop> desktop_;
+    std::unique_ptr<e2e::DemoCrm> server_;
+    std::unique_ptr<e2e::Process> agent_;
+    QList<QByteArray> windows_;
+    int nextWindow_ = 0;
+    int agentStarts_ = 0;
+};
+
+// Each row's start before its stop, rows in recording order without overlaps; an empty text when so,
+// else what is wrong.
+QString orderProblems(const std::vector<e2e::ActivityRow>& rows);
+// What `PRAGMA integrity_check` says of the file ("ok" when sound), read as the agent's next start would.
+QString integrityCheck(const QString& path);
+// Rows the server holds more than once (same program, caption, start and stop).
+QString duplicates(const std::vector<e2e::ActivityRow>& rows);
+
+} // namespace orvex::testing::faults

@@ -1,0 +1,81 @@
+// The agent killed with SIGKILL at twenty random moments of a busy run (the focus moving every 3 s, an
+// activity recorded and uploaded every few seconds), started again after each kill.
+#include "AgentRun.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace orvex::testing::faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+quint32 seed() {
+    const QByteArray given = qgetenv("ORVEX_FAULT_SEED");
+    return given.isEmpty() ? QRandomGenerator::system()->generate() : given.toUInt();
+}
+
+TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
+    AgentRun run;
+    const quint32 chosen = seed();
+    QRandomGenerator random(chosen);
+    std::printf("ORVEX_FAULT_SEED=%u\n", chosen);
+    bool failed = false;
+    run.startAgent();
+
+    std::map<qint64, e2e::ActivityRow> recorded; // every row seen in the file, by its number
+    for (int kill = 1; kill <= 20 && !failed; ++kill) {
+        SCOPED_TRACE(QStringLiteral("kill %1").arg(kill).toStdString());
+        ASSERT_TRUE(run.busyFor(Seconds(4.0 + random.bounded(6000) / 1000.0), Seconds(3.0)))
+            << "the agent ended by itself";
+        for (const e2e::ActivityRow& row : run.agentRows())
+            recorded[row.id] = row;
+        // A random moment after the last look at the file, which may fall into an insert or an upload.
+        run.waitFor([] { return false; }, Seconds(random.bounded(1000) / 1000.0));
+        run.killAgent();
+
+        EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
+        std::map<qint64, e2e::ActivityRow> now;
+        for (const e2e::ActivityRow& row : run.agentRows())
+            now[row.id] = row;
+        for (const auto& [id, row] : recorded) {
+            const auto it = now.find(id);
+            EXPECT_TRUE(it != now.end() && it->second.caption == row.caption &&
+                        it->second.unixStart == row.unixStart && it->second.unixStop == row.unixStop &&
+                        (row.sent.isEmpty() || it->second.sent == row.sent))
+                << "row #" << id << " \"" << qPrintable(row.caption) << "\" changed or went missing";
+        }
+        failed = ::testing::Test::HasFailure();
+        ASSERT_NO_THROW(run.startAgent()) << "the next start did not work";
+    }
+
+    // The last run goes on: it records, and everything reaches the server once.
+    const std::size_t before = run.agentRows().size();
+    ASSERT_TRUE(run.busyFor(12s, 3s));
+    EXPECT_GT(run.agentRows().size(), before) << "the last start records nothing";
+    const bool allSent = run.waitFor(
+        [&] {
+            const auto rows = run.agentRows();
+            return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.sent.isEmpty(); });
+        },
+        60s);
+    EXPECT_TRUE(allSent) << "rows are left unsent";
+    run.waitFor([] { return false; }, 3s); // a duplicate would come within the upload interval
+    EXPECT_EQ(run.stopAgent(), 0);
+
+    const std::vector<e2e::ActivityRow> agent = run.agentRows();
+    const std::vector<e2e::ActivityRow> server = run.serverRows();
+    EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
+    EXPECT_EQ(orderProblems(agent), QString());
+    ASSERT_EQ(agent.size(), server.size());
+    for (std::size_t k = 0; k < agent.size(); ++k)
+        EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
+                  std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
+            << "row " << k;
+    if (::testing::Test::HasFailure())
+        run.report();
+}
+
+} // namespace
+} // namespace orvex::testing::faults
