@@ -11,5 +11,8 @@ namespace orvex::tracking {
 // not take the row, the message window says so and the activity waits in memory; every later call
 // writes the waiting ones first, oldest first, so rows keep their recording order.
 void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop);
+// Writes the activities waiting in memory, oldest first, and stops at the first the database refuses.
+// False when one is still waiting. Never raises.
+bool WriteUnstoredActivities(app::Agent& agent);
 
 } // namespace orvex::tracking
