@@ -34,10 +34,11 @@ QByteArray E2eDesktop::openTerminal(const QString& title) {
 
 QByteArray E2eDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
     const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
-    QList<QByteArray> arguments{"search", "--onlyvisible", "--name", pattern};
+    QList<QByteArray> arguments{"search", "--onlyvisible"};
     if (pid != 0)
         arguments << "--all"
                   << "--pid" << QByteArray::number(pid);
+    arguments << "--name" << pattern; // the pattern comes last
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         x11::ChildProcess search = session_.spawn("xdotool", arguments, true);
