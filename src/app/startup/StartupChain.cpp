@@ -5,6 +5,8 @@
 #include "app/StatusPanel.h"
 #include "store/Statements.h"
 
+#include <exception>
+
 namespace orvex::app {
 namespace {
 
@@ -26,6 +28,17 @@ void waitForSealingKey(Agent& agent) {
         agent.timers.CredRetryTimer->setEnabled(true);
 }
 
+// Whether another copy holds this user's session. A check that cannot be made is reported and does not
+// stop the start: nobody is kept from monitoring by a missing runtime directory.
+bool anotherCopyRuns(Agent& agent) {
+    try {
+        return !agent.ports.instance.claim();
+    } catch (const std::exception& error) {
+        agent.ports.dialogs.reportError(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
 void runCon(Agent& agent) {
     if (agent.handlers.Button3Click != nullptr)
         agent.handlers.Button3Click(agent);
@@ -37,7 +50,7 @@ void runCon(Agent& agent) {
 
 void FormCreate(Agent& agent) {
     // One copy for each user's session; copies of other users and sessions do not count.
-    if (!agent.ports.instance.claim()) {
+    if (anotherCopyRuns(agent)) {
         agent.ports.dialogs.showMessage(kAlreadyRunning);
         agent.screen.TerminateRequested = true;
         return;

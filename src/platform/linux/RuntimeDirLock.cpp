@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,10 +26,16 @@ QString fromEnvironment(const char* name) {
     return qEnvironmentVariable(name);
 }
 
+// $XDG_RUNTIME_DIR, or where Qt makes a private one when it is not set (/tmp/runtime-<user>, 0700).
+QString userRuntimeDir() {
+    const QString dir = fromEnvironment("XDG_RUNTIME_DIR");
+    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
+}
+
 } // namespace
 
 RuntimeDirLock::RuntimeDirLock(QString runtimeDir, QString display)
-    : runtimeDir_(runtimeDir.isEmpty() ? fromEnvironment("XDG_RUNTIME_DIR") : std::move(runtimeDir)),
+    : runtimeDir_(runtimeDir.isEmpty() ? userRuntimeDir() : std::move(runtimeDir)),
       display_(display.isEmpty()
                    ? (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? fromEnvironment("DISPLAY")
                                                                      : fromEnvironment("WAYLAND_DISPLAY"))
@@ -48,7 +55,7 @@ bool RuntimeDirLock::claim() {
     if (fd_ >= 0)
         return true;
     if (runtimeDir_.isEmpty())
-        throw std::runtime_error("No runtime directory (XDG_RUNTIME_DIR) to check for a running copy");
+        throw std::runtime_error("No runtime directory to check for a running copy of the agent");
     const QByteArray path = QFile::encodeName(lockFilePath());
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)

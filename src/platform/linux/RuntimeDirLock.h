@@ -11,8 +11,8 @@ namespace orvex::platform::linux_session {
 // drops the lock when the process ends, however it ends, so a crashed copy never blocks the next.
 class RuntimeDirLock final : public SingleInstance {
 public:
-    // `runtimeDir` and `display` empty: taken from the environment (XDG_RUNTIME_DIR; WAYLAND_DISPLAY,
-    // else DISPLAY).
+    // `runtimeDir` and `display` empty: taken from the environment (XDG_RUNTIME_DIR, or the private
+    // folder Qt makes when it is not set; WAYLAND_DISPLAY, else DISPLAY).
     explicit RuntimeDirLock(QString runtimeDir = {}, QString display = {});
     ~RuntimeDirLock() override;
     RuntimeDirLock(const RuntimeDirLock&) = delete;

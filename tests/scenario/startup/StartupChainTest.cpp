@@ -198,6 +198,11 @@ TEST(SingleInstance, AnotherCopyInTheSessionRefusesTheStartWithAMessage) {
     EXPECT_TRUE(t.screen().TerminateRequested);
     EXPECT_EQ(t.state().thisAppVersion, 0) << "no creation values after the refusal";
 
+    // A check that cannot be made is reported and the start goes on.
+    t.screen().TerminateRequested = false;
     t.instance.failing = true;
-    EXPECT_THROW(app::FormCreate(*t.agent), std::runtime_error);
+    app::FormCreate(*t.agent);
+    EXPECT_EQ(t.dialogs.errors, QStringList{QStringLiteral("no runtime directory")});
+    EXPECT_FALSE(t.screen().TerminateRequested);
+    EXPECT_EQ(t.state().thisAppVersion, app::kThisAppVersion);
 }
