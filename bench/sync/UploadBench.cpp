@@ -26,7 +26,7 @@ struct LiveAgent {
     LiveAgent()
         : agent{{},
                 {},
-                app::Ports{t.clock, t.desktop, t.processes, http, t.dialogs},
+                app::Ports{t.clock, t.desktop, t.instance, http, t.dialogs},
                 app::Timers{t.TimerSplash, t.FocusCheckTimer, t.SekundovyTimer, t.GulickovyTimer},
                 *t.db,
                 {}} {

@@ -64,6 +64,7 @@ struct ScreenModel {
     QString EditCompany;
     QString EditLogin;
     QString EditOrvexKey;
+    QString LabelLoginNote; // one line under the fields: why the panel shows although a sign-in was stored
 
     // Status panel.
     QString LabelMonitoringNadpis = QStringLiteral("Monitoring");
@@ -98,6 +99,9 @@ struct ScreenModel {
     std::array<QString, 40> DL = initialDebugLabels();
     GridModel DBGridSettings;
     GridModel DBGridActivities;
+    // Beside the activities grid: unsent rows whose credentials cannot be opened here, waiting for a
+    // sign-in of their account (empty when there are none).
+    QString LabelWaitingRows;
 
     // Message window FormMessage.
     bool FormMessageVisible = false;

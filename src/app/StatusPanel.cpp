@@ -2,6 +2,8 @@
 
 #include "app/Checked.h"
 
+#include <exception>
+
 namespace orvex::app {
 
 void RebuildStatusMemo(Agent& agent) {
@@ -10,7 +12,18 @@ void RebuildStatusMemo(Agent& agent) {
 }
 
 void SetTrayIconFile(Agent& agent, const QString& path) {
-    agent.ports.dialogs.loadTrayIcon(path);
+    try {
+        agent.ports.dialogs.loadTrayIcon(path);
+    } catch (const std::exception& error) {
+        // The blink asks for the same files twice a second: each broken one is reported once, and the
+        // handler goes on with the icon shown before.
+        QStringList& reported = agent.state.reportedIconFiles;
+        if (!reported.contains(path)) {
+            reported << path;
+            agent.ports.dialogs.reportError(QString::fromUtf8(error.what()));
+        }
+        return;
+    }
     agent.screen.TrayIconFile = path;
 }
 

@@ -19,8 +19,9 @@ inline const QString kIconColorBlueDot = QStringLiteral("icons/ico_32_color_blue
 
 // Empties the memo and puts the three memo lines in it.
 void RebuildStatusMemo(Agent& agent);
-// Loads the icon file into the tray icon and shows it at once. Throws when the file cannot be loaded;
-// the icon shown stays as it was.
+// Loads the icon file into the tray icon and shows it at once. When the file cannot be loaded the icon
+// shown stays as it was, and the failure is reported through the toolkit's error report, once for each
+// file over the life of the program.
 void SetTrayIconFile(Agent& agent, const QString& path);
 // One tick of the tray-icon blink.
 void GulickovyTimerTimer(Agent& agent);

@@ -12,7 +12,7 @@
 #include "entry/WorkingDirectory.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
-#include "platform/linux/ProcFsProcessTable.h"
+#include "platform/linux/RuntimeDirLock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/SystemClock.h"
 #include "platform/x11/XcbDesktop.h"
@@ -21,6 +21,7 @@
 #include "sync/ConRetry.h"
 #include "sync/SettingsDownload.h"
 #include "sync/SignIn.h"
+#include "tracking/ActivityInProgress.h"
 #include "tracking/FocusSampler.h"
 #include "tracking/InputActivity.h"
 #include "tracking/MasterTick.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
 
     platform::qt::SystemClock clock;
     platform::x11::XcbDesktop desktop;
-    platform::linux_proc::ProcFsProcessTable processes;
+    platform::linux_session::RuntimeDirLock instance;
     platform::http::CurlHttpTransport curl;
     platform::keyring::KeyringSecretStore secrets;
     ui::widgets::TrayIcon tray;
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     timerHandlers.SekundovyTimerTimer = tracking::SekundovyTimerTimer;
     timerHandlers.GulickovyTimerTimer = app::GulickovyTimerTimer;
     timerHandlers.ConRetryTimerTimer = sync::ConRetryTimerTimer;
+    timerHandlers.CredRetryTimerTimer = app::CredRetryTimerTimer;
 
     // The timers and the transport exist before the agent and its host; a tick or a reply reaches the
     // host once it is there.
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
                                                      &entry::FocusSamplerPacing::afterMasterTick));
     platform::qt::QtTimer GulickovyTimer(500, tickOf(&ui::widgets::TimerHandlers::GulickovyTimerTimer));
     platform::qt::QtTimer ConRetryTimer(1000, tickOf(&ui::widgets::TimerHandlers::ConRetryTimerTimer));
+    platform::qt::QtTimer CredRetryTimer(1000, tickOf(&ui::widgets::TimerHandlers::CredRetryTimerTimer));
 
     app::Handlers handlers;
     handlers.InstallHook = [](app::Agent& agent) { tracking::InstallHook(agent); };
@@ -115,13 +118,13 @@ int main(int argc, char** argv) {
     handlers.ButtonSendActClick = sync::ButtonSendActClick;
     handlers.Resume1Click = ui::Resume1Click;
 
-    app::Agent agent{
-        {},
-        {},
-        app::Ports{clock, desktop, processes, http, dialogs},
-        app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer, &ConRetryTimer},
-        database,
-        handlers};
+    app::Agent agent{{},
+                     {},
+                     app::Ports{clock, desktop, instance, http, dialogs},
+                     app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer, &ConRetryTimer,
+                                 &CredRetryTimer},
+                     database,
+                     handlers};
 
     pacing = std::make_unique<entry::FocusSamplerPacing>(agent, FocusCheckTimer);
     desktop.onForegroundChange([&pacing] {
@@ -140,9 +143,15 @@ int main(int argc, char** argv) {
     if (agent.screen.TerminateRequested)
         return 0;
     host->showMainWindow();
+    // However the program ends (Exit, sign-out, a signal, the session's end), the activity in progress
+    // is recorded; the session manager may not wait for the event loop to end, so it is recorded when
+    // the session asks to save as well. A second recording finds nothing left.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [&agent] { tracking::RecordActivityInProgress(agent); });
     const int exitCode = QApplication::exec();
     // A request still in flight is dropped unanswered: nothing after its reply runs.
     http.abandon();
+    tracking::RecordActivityInProgress(agent);
     host.reset();
     return exitCode;
 }

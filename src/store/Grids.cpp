@@ -19,6 +19,10 @@ void RefreshSettingsGrid(app::Agent& agent) {
 
 void RefreshActivitiesGrid(app::Agent& agent) {
     show(agent.screen.DBGridActivities, sql_grid_activities(agent.db));
+    const int waiting = sql_count_unopenable_unsent(agent.db);
+    agent.screen.LabelWaitingRows =
+        waiting == 0 ? QString()
+                     : QStringLiteral("%1 unsent rows wait for a sign-in of their account").arg(waiting);
 }
 
 } // namespace orvex::store

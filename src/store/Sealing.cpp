@@ -19,8 +19,8 @@ void checkKey(const QByteArray& sealingKey) {
         throw DatabaseError("The sealing key has the wrong length");
 }
 
-DatabaseError unreadable() {
-    return DatabaseError("The personal key was sealed on another machine or is damaged; sign in again");
+UnsealError unreadable() {
+    return UnsealError("The personal key was sealed on another machine or is damaged; sign in again");
 }
 
 } // namespace
@@ -47,7 +47,7 @@ QString unsealKey(const QString& stored, const QByteArray& sealingKey) {
     if (stored.isEmpty())
         return {};
     if (!stored.startsWith(QLatin1String(kSealedPrefix)))
-        throw DatabaseError("The personal key is stored in the clear; it is not used, sign in again");
+        throw UnsealError("The personal key is stored in the clear; it is not used, sign in again");
     ensureSodium();
     checkKey(sealingKey);
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(int(qstrlen(kSealedPrefix))).toLatin1(),

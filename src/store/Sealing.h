@@ -13,8 +13,8 @@ inline constexpr const char* kSealedPrefix = "sealed:v1:";
 
 // Throws DatabaseError when the sealing key is not 32 bytes.
 QString sealKey(const QString& plain, const QByteArray& sealingKey);
-// Throws DatabaseError when the text is not sealed (a key stored in the clear is never used), was
-// sealed under another key, or was altered.
+// Throws UnsealError when the text is not sealed (a key stored in the clear is never used), was sealed
+// under another key, or was altered.
 QString unsealKey(const QString& stored, const QByteArray& sealingKey);
 
 // "kodf|login|" + the sealed key, and back.

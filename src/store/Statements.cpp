@@ -32,6 +32,35 @@ GridData gridOf(Query query, const QString& maskedColumn = {}) {
     return grid;
 }
 
+// Unsent rows of this account whose credentials the key at hand cannot open (sealed under a key that
+// is gone) are sealed again with the personal key just signed in with, so they are sent in their turn.
+void resealUnopenableRows(Database& db, const QString& kodf, const QString& login, const QString& orvexkey) {
+    std::vector<std::int64_t> unopenable;
+    {
+        Query rows(db,
+                   "SELECT porc, rest_c FROM activities "
+                   "WHERE sent = '' AND substr(rest_c, 1, length(?1)) = ?1 ORDER BY porc",
+                   {AtRest::Plain, AtRest::SealedCredentialText});
+        rows.bind(1, kodf + u'|' + login + u'|');
+        rows.open();
+        for (; !rows.eof(); rows.next()) {
+            try {
+                rows.fieldAsText(1);
+            } catch (const UnsealError&) {
+                unopenable.push_back(rows.fieldAsText(0).toLongLong());
+            }
+        }
+    }
+    if (unopenable.empty())
+        return;
+    const QString restC = sealCredentialText(kodf, login, orvexkey, db.sealingKey());
+    for (const std::int64_t porc : unopenable) {
+        Query update(db, "UPDATE activities SET rest_c = ?1 WHERE porc = ?2");
+        update.bind(1, restC).bind(2, porc);
+        update.open();
+    }
+}
+
 } // namespace
 
 Query sql_select_settings(Database& db) {
@@ -69,6 +98,8 @@ void sql_update_credentials(Database& db, const QString& kodf, const QString& lo
     const QString sealed = orvexkey.isEmpty() ? QString() : sealKey(orvexkey, db.sealingKey());
     execute(db, "UPDATE credentials SET kodf = ?1, login = ?2, orvexkey = ?3 WHERE porc = 1",
             {kodf, login, sealed});
+    if (!orvexkey.isEmpty())
+        resealUnopenableRows(db, kodf, login, orvexkey);
 }
 
 void sql_clear_credentials(Database& db) {
@@ -97,13 +128,39 @@ void sql_insert_activity(Database& db, const ActivityRow& row) {
 }
 
 // Served by the partial index on the unsent rows, so the cost does not grow with the uploaded ones.
+// Rows are stepped through one at a time; usually the first is the one.
 const char* const kSelectNextUnsentSql = "SELECT typ, unix_start, unix_stop, nazov, app_name, rest_c, porc "
-                                         "FROM activities WHERE sent = '' ORDER BY porc ASC LIMIT 1";
+                                         "FROM activities WHERE sent = '' ORDER BY porc ASC";
 
 Query sql_select_next_unsent(Database& db) {
     std::vector<AtRest> atRest(kRestCPosition + 1, AtRest::Plain);
     atRest[kRestCPosition] = AtRest::SealedCredentialText;
-    return opened(Query(db, kSelectNextUnsentSql, std::move(atRest)));
+    Query query = opened(Query(db, kSelectNextUnsentSql, std::move(atRest)));
+    // A row whose credentials this machine's key cannot open waits for a sign-in of its account
+    // (sql_update_credentials seals it again) and does not hold up the rows after it.
+    for (; !query.eof(); query.next()) {
+        try {
+            query.fieldAsText(kRestCPosition);
+            break;
+        } catch (const UnsealError&) {
+        }
+    }
+    return query;
+}
+
+int sql_count_unopenable_unsent(Database& db) {
+    std::vector<AtRest> atRest(kRestCPosition + 1, AtRest::Plain);
+    atRest[kRestCPosition] = AtRest::SealedCredentialText;
+    Query query = opened(Query(db, kSelectNextUnsentSql, std::move(atRest)));
+    int count = 0;
+    for (; !query.eof(); query.next()) {
+        try {
+            query.fieldAsText(kRestCPosition);
+        } catch (const UnsealError&) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 void sql_mark_sent(Database& db, const QString& sent, const QString& porc) {

@@ -2,6 +2,7 @@
 
 #include "store/Statements.h"
 #include "sync/ClockText.h"
+#include "sync/SettingsRanges.h"
 
 namespace orvex::sync {
 namespace {
@@ -17,6 +18,7 @@ std::int32_t readClockText(const Reply& reply, const std::string& name) {
 } // namespace
 
 void ApplySettingsReply(app::Agent& agent, const Reply& reply) {
+    CheckSettingsRanges(reply);
     app::MonitorState& s = agent.state;
     s.focus_interval = readInteger(reply, "focus_interval");
     s.change_act_after = readInteger(reply, "change_act_after");

@@ -25,9 +25,9 @@ store::ActivityRow rowOf(const app::UnstoredActivity& activity) {
                               activity.orvexkey};
 }
 
-// Writes the waiting activities oldest first and stops at the first the database refuses. False when
-// one is still waiting.
-bool writeUnstoredActivities(app::Agent& agent) {
+} // namespace
+
+bool WriteUnstoredActivities(app::Agent& agent) {
     std::vector<app::UnstoredActivity>& waiting = agent.state.unstored_activities;
     while (!waiting.empty()) {
         try {
@@ -40,15 +40,13 @@ bool writeUnstoredActivities(app::Agent& agent) {
     return true;
 }
 
-} // namespace
-
 void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop) {
     app::MonitorState& s = agent.state;
     if (s.unstored_activities.size() >= kMaxUnstoredActivities)
         s.unstored_activities.erase(s.unstored_activities.begin());
     s.unstored_activities.push_back(app::UnstoredActivity{s.buffered_activity, s.buffered_activity_start,
                                                           stop, unixStop, s.kodf, s.login, s.orvexkey});
-    bool failed = !writeUnstoredActivities(agent);
+    bool failed = !WriteUnstoredActivities(agent);
     if (!failed && s.debugMode) {
         try {
             store::RefreshActivitiesGrid(agent);

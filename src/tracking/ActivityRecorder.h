@@ -12,5 +12,8 @@ namespace orvex::tracking {
 // writes the waiting ones first, oldest first, so rows keep their recording order. At most 5000 wait:
 // past that the oldest waiting one is given up for the new one.
 void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop);
+// Writes the activities waiting in memory, oldest first, and stops at the first the database refuses.
+// False when one is still waiting. Never raises.
+bool WriteUnstoredActivities(app::Agent& agent);
 
 } // namespace orvex::tracking

@@ -68,12 +68,15 @@ void applyWorkingHours(app::MonitorState& s) {
 void insideWorkingHours(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
     platform::Timer& sampler = agent.timers.FocusCheckTimer;
+    // Activating the main window counts as input: it sets `inactive` false while the Inactive display
+    // has the sampler off. Monitoring comes back with it, so that the two never disagree.
+    const bool samplerLagsBehind = !s.inactive && !sampler.enabled();
     if (!s.inactive && s.inactivityCount > s.inactivity_after) {
         s.inactive = true;
         sampler.setEnabled(false);
         IdleFlush(agent, t.unix);
         EnterInactiveDisplay(agent);
-    } else if ((s.inactive && s.inactivityCount == 0) || s.offhours_just_ended) {
+    } else if ((s.inactive && s.inactivityCount == 0) || s.offhours_just_ended || samplerLagsBehind) {
         s.inactive = false;
         sampler.setEnabled(true);
         EnterWorkingDisplay(agent);
@@ -90,10 +93,32 @@ void insideWorkingHours(app::Agent& agent, const TickTime& t) {
     }
 }
 
+// The working day is over: the sampler stops and no wait is pending.
+void endWorkingDay(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    agent.timers.FocusCheckTimer.setEnabled(false);
+    s.workhours_just_ended = false;
+    s.wait_for_lastact = false;
+}
+
+// The off-hours display, which empties the records, and the grey tray icon.
+void showOffHours(app::Agent& agent) {
+    app::MonitorState& s = agent.state;
+    EnterOffHoursDisplay(agent);
+    s.DefaultIconPath = s.RedDot ? app::kIconGreyRedDot : app::kIconGrey;
+    app::SetTrayIconFile(agent, s.DefaultIconPath);
+}
+
 void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
     if (s.status.isEmpty()) {
         EnterOffHoursDisplay(agent);
+    } else if (s.wait_for_lastact && !s.inactive && s.inactivityCount > s.inactivity_after) {
+        // Idle while waiting for the last activity: the user has left, so the activity ends at the last
+        // input, as the idle flush has it, and the day ends now rather than at the next working hours.
+        endWorkingDay(agent);
+        IdleFlush(agent, t.unix);
+        showOffHours(agent);
     } else if (s.wait_for_lastact && !s.inactive) {
         // The activity in progress may finish: the wait ends on the tick after a hand-over, when the
         // new focus has been counted change_act_after + 1 times.
@@ -105,13 +130,9 @@ void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
         s.actual_focussed_app_count = checkedAdd(s.actual_focussed_app_count, 1);
         s.actual_focussed_app_stop = t.now;
     } else if (s.workhours_just_ended) {
-        agent.timers.FocusCheckTimer.setEnabled(false);
-        s.workhours_just_ended = false;
-        s.wait_for_lastact = false;
+        endWorkingDay(agent);
         EndOfDayFlush(agent, t.now);
-        EnterOffHoursDisplay(agent);
-        s.DefaultIconPath = s.RedDot ? app::kIconGreyRedDot : app::kIconGrey;
-        app::SetTrayIconFile(agent, s.DefaultIconPath);
+        showOffHours(agent);
     }
 }
 
@@ -149,10 +170,15 @@ void SekundovyTimerTimer(app::Agent& agent) {
     // A run of the start-up chain that met a request in flight signs in once the channel is free.
     if (agent.state.ConWaitsForChannel && agent.state.sendingChannelIsFree)
         app::run(agent, agent.handlers.Button3Click);
-    if (agent.state.paused_until >= t.unix)
+    if (agent.state.paused_until >= t.unix) {
         pausedBranch(agent, t);
-    else
-        monitoringBranch(agent, t);
+        return;
+    }
+    // A timed pause whose last second no tick fell on (ticks may skip a second) ends on the first tick
+    // after it, which then monitors as usual.
+    if (agent.state.paused_until != 0 && agent.screen.Resume1.Enabled)
+        app::run(agent, agent.handlers.Resume1Click);
+    monitoringBranch(agent, t);
 }
 
 } // namespace orvex::tracking

@@ -20,8 +20,10 @@ QString dateTime(app::TDateTime value) {
 
 void FrameMonStatus1CustomtextMemo1KeyDown(app::Agent& agent) {
     platform::Desktop& desktop = agent.ports.desktop;
+    // Ctrl+Alt+F6 switches to a virtual terminal on most X servers and desktops, which keep it from
+    // the program; Ctrl+Shift+F6 reaches it everywhere.
     if (!desktop.isKeyDown(platform::LiveKey::F6) || !desktop.isKeyDown(platform::LiveKey::Control) ||
-        !desktop.isKeyDown(platform::LiveKey::Alt))
+        !(desktop.isKeyDown(platform::LiveKey::Alt) || desktop.isKeyDown(platform::LiveKey::Shift)))
         return;
     agent.screen.ButtonDebugVisible = true;
     agent.screen.ButtonInfoVisible = true;

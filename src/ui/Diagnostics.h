@@ -6,7 +6,7 @@
 
 namespace orvex::ui {
 
-// Any key-down in the status memo: with F6, Ctrl and Alt all held, the diagnostics mode goes on.
+// Any key-down in the status memo: with F6 and Ctrl held, and Alt or Shift, the diagnostics mode goes on.
 void FrameMonStatus1CustomtextMemo1KeyDown(app::Agent& agent);
 // "DEBUG": loads both grids and opens the diagnostics window in place of the main window.
 void FrameMonStatus1ButtonDebugClick(app::Agent& agent);

@@ -1,6 +1,7 @@
 #include "ui/SignIn.h"
 
 #include "store/Statements.h"
+#include "tracking/ActivityInProgress.h"
 
 namespace orvex::ui {
 
@@ -26,6 +27,8 @@ void FrameLogin1LoginButton1Click(app::Agent& agent) {
 void FrameMonStatus1SpeedButton1Click(app::Agent& agent) {
     app::MonitorState& s = agent.state;
     app::ScreenModel& screen = agent.screen;
+    // Recorded under the credentials about to be forgotten.
+    tracking::RecordActivityInProgress(agent);
     s.kodf.clear();
     s.login.clear();
     s.orvexkey.clear();

@@ -32,12 +32,16 @@ QByteArray E2eDesktop::openTerminal(const QString& title) {
     return window;
 }
 
-QByteArray E2eDesktop::waitForWindow(const QString& title, milliseconds timeout) {
+QByteArray E2eDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
     const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
+    QList<QByteArray> arguments{"search", "--onlyvisible"};
+    if (pid != 0)
+        arguments << "--all"
+                  << "--pid" << QByteArray::number(pid);
+    arguments << "--name" << pattern; // the pattern comes last
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        x11::ChildProcess search =
-            session_.spawn("xdotool", {"search", "--onlyvisible", "--name", pattern}, true);
+        x11::ChildProcess search = session_.spawn("xdotool", arguments, true);
         const std::optional<QByteArray> line = search.readLine(seconds(5));
         search.waitForExit(seconds(5));
         if (line && !line->trimmed().isEmpty())

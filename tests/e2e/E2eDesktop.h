@@ -23,8 +23,9 @@ public:
 
     // Opens an xterm titled `title` (running cat, so that nothing retitles it) and returns its window id.
     QByteArray openTerminal(const QString& title);
-    // Waits for a mapped window titled exactly `title`; its id, empty when none appeared in time.
-    QByteArray waitForWindow(const QString& title, std::chrono::milliseconds timeout);
+    // Waits for a mapped window titled exactly `title` (of the process `pid` when not 0); its id, empty
+    // when none appeared in time.
+    QByteArray waitForWindow(const QString& title, std::chrono::milliseconds timeout, qint64 pid = 0);
     // Makes `window` the active window and waits until the window manager says it is.
     bool activate(const QByteArray& window);
     // Types `text` into whatever has the keyboard focus, as real key presses.

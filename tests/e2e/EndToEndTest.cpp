@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -76,10 +75,6 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         workDir_ = root.filePath(QStringLiteral("work"));
 
-        ASSERT_TRUE(waitFor([] { return runningAgents().isEmpty(); }, 30s))
-            << "another copy of the agent runs on this machine (pids "
-            << runningAgents().join(' ').toStdString() << "); the agent refuses to start a second one";
-
         desktop_ = std::make_unique<E2eDesktop>();
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
@@ -109,17 +104,32 @@ protected:
             windows_.insert(title, desktop_->openTerminal(title));
 
         agentStarted_ = clock_.now();
-        agent_ =
-            std::make_unique<Process>(Process::Start{.program = QStringLiteral(ORVEX_AGENT),
-                                                     .arguments = {},
-                                                     .workingDirectory = workDir_,
-                                                     .environment = environment_,
-                                                     .logFile = root.filePath(QStringLiteral("agent.log"))});
-        ASSERT_FALSE(desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s).isEmpty())
+        ASSERT_NO_FATAL_FAILURE(startAgent());
+    }
+
+    // Starts the agent (its own runtime directory and display keep it apart from any other copy) and
+    // waits for its window and for the server's log to show one more sign-in.
+    void startAgent() {
+        const qsizetype before = signIns();
+        agent_ = startCopy(environment_, QStringLiteral("agent.log"));
+        ASSERT_FALSE(
+            desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s, agent_->pid()).isEmpty())
             << "the agent's main window did not appear";
+        ASSERT_TRUE(waitFor([&] { return signIns() > before; }, 30s)) << "the agent did not sign in";
+    }
+
+    std::unique_ptr<Process> startCopy(const QProcessEnvironment& environment, const QString& logName) {
+        return std::make_unique<Process>(Process::Start{.program = QStringLiteral(ORVEX_AGENT),
+                                                        .arguments = {},
+                                                        .workingDirectory = workDir_,
+                                                        .environment = environment,
+                                                        .logFile = QDir(temp_.path()).filePath(logName)});
+    }
+
+    // Sign-ins the server accepted so far.
+    qsizetype signIns() const {
         static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
-        ASSERT_TRUE(waitFor([this] { return signedIn.match(server_->log()).hasMatch(); }, 30s))
-            << "the agent did not sign in";
+        return server_->log().count(signedIn);
     }
 
     void TearDown() override {
@@ -357,9 +367,60 @@ TEST_F(SlowServerEndToEndTest, RecordsAndUploadsEachActivityOnceWhenEveryReplyIs
     ending.start();
     EXPECT_EQ(agent_->terminate(10s), 0) << "the agent did not end cleanly on SIGTERM";
     EXPECT_LT(ending.elapsed(), 1000) << "the agent waited for the server before ending";
+    // The row in flight stays unsent (and so does the activity in progress, recorded on the way out).
     const std::vector<ActivityRow> rows = agentRows(dataFile());
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_TRUE(rows[4].sent.isEmpty()) << "a row is stamped as sent without a reply";
+    ASSERT_GE(rows.size(), 5u);
+    for (std::size_t k = 4; k < rows.size(); ++k)
+        EXPECT_TRUE(rows[k].sent.isEmpty()) << "row " << k << " is stamped as sent without a reply";
+}
+
+// A window keeps the focus for 20 seconds, then the session ends the agent with SIGTERM: that activity
+// is in data.orvex, and the next start uploads it.
+TEST_F(EndToEndTest, RecordsTheActivityInProgressOnSigtermAndUploadsItAtTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(switchAndHold(QStringLiteral("Lead-in"), kLeadIn));
+    ASSERT_NO_FATAL_FAILURE(switchAndHold(QStringLiteral("Alpha report"), 20s));
+    const double terminated = clock_.now();
+    ASSERT_EQ(agent_->terminate(10s), 0) << "the agent did not end cleanly on SIGTERM";
+
+    const std::vector<ActivityRow> recorded = agentRows(dataFile());
+    ASSERT_EQ(recorded.size(), 2u) << "rows:\n" << qPrintable(describe(recorded));
+    const ActivityRow& last = recorded.back();
+    EXPECT_EQ(last.caption, QStringLiteral("xterm - Alpha report"));
+    EXPECT_TRUE(stampedAt(last.unixStart, switches_.back()));
+    EXPECT_GE(last.unixStop, static_cast<qint64>(std::floor(terminated)));
+    EXPECT_LE(last.unixStop, static_cast<qint64>(std::floor(clock_.now())));
+    EXPECT_TRUE(last.sent.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    ASSERT_NO_FATAL_FAILURE(waitForUploads(2, 45s));
+    const std::vector<ActivityRow> uploaded = serverRows(server_->activitiesDatabase());
+    ASSERT_EQ(uploaded.size(), 2u) << "rows:\n" << qPrintable(describe(uploaded));
+    EXPECT_EQ(std::tie(uploaded[1].caption, uploaded[1].unixStart, uploaded[1].unixStop),
+              std::tie(last.caption, last.unixStart, last.unixStop));
+    EXPECT_FALSE(agentRows(dataFile()).back().sent.isEmpty());
+}
+
+// One copy per user session: a second start in the same session shows why it ends and signs nothing
+// in; a copy with a runtime directory of its own (another user) runs beside the first.
+TEST_F(EndToEndTest, ASecondCopyInTheSessionIsRefusedWhileAnotherUsersCopyRuns) {
+    const qsizetype signedInBefore = signIns();
+    std::unique_ptr<Process> second = startCopy(environment_, QStringLiteral("second.log"));
+    EXPECT_FALSE(
+        desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 20s, second->pid()).isEmpty())
+        << "the refused copy shows no message box";
+    EXPECT_TRUE(second->running()) << "the refused copy ended without waiting for its message box";
+    EXPECT_EQ(second->terminate(10s), 0);
+    EXPECT_EQ(signIns(), signedInBefore) << "the refused copy signed in";
+
+    QProcessEnvironment otherUser = environment_;
+    const QString otherRuntime = QDir(temp_.path()).filePath(QStringLiteral("runtime-other"));
+    ASSERT_TRUE(QDir().mkpath(otherRuntime));
+    otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+    std::unique_ptr<Process> other = startCopy(otherUser, QStringLiteral("other.log"));
+    EXPECT_TRUE(waitFor([&] { return signIns() > signedInBefore || !other->running(); }, 30s));
+    EXPECT_TRUE(other->running()) << qPrintable(other->log());
+    EXPECT_TRUE(agent_->running());
+    EXPECT_EQ(other->terminate(10s), 0);
 }
 
 } // namespace

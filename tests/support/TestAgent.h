@@ -22,7 +22,7 @@ public:
         agent = std::make_unique<app::Agent>(
             app::Agent{{},
                        {},
-                       app::Ports{clock, desktop, processes, http, dialogs},
+                       app::Ports{clock, desktop, instance, http, dialogs},
                        app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer},
                        *db,
                        {}});
@@ -35,7 +35,7 @@ public:
     QTemporaryDir dir;
     FakeClock clock;
     FakeDesktop desktop;
-    FakeProcessTable processes;
+    FakeSingleInstance instance;
     FakeHttpTransport http;
     FakeDialogs dialogs;
     FakeSecretStore secrets;

@@ -3,16 +3,40 @@
 #include "app/Checked.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
-#include "app/startup/ProcessExists.h"
 #include "store/Statements.h"
+
+#include <exception>
 
 namespace orvex::app {
 namespace {
 
 const QString kAlreadyRunning = QStringLiteral("Orvex Desktop App is already running.");
+const QString kWaitingForKeyring = QStringLiteral("Waiting for the desktop keyring ...");
+const QString kKeyCannotBeOpened =
+    QStringLiteral("The stored sign-in cannot be opened on this computer. Please sign in again.");
 
 void showSplashStatus(Agent& agent, const QString& text) {
     agent.screen.LabelSplashStatus = text;
+}
+
+// The sealing key may exist but does not answer (a locked keyring at log-in, a session bus not up yet):
+// the splash says so and the step is tried again; no key is made meanwhile.
+void waitForSealingKey(Agent& agent) {
+    showSplashStatus(agent, kWaitingForKeyring);
+    agent.state.CredRetryAt = UnixNow(agent) + kCredRetrySeconds;
+    if (agent.timers.CredRetryTimer != nullptr)
+        agent.timers.CredRetryTimer->setEnabled(true);
+}
+
+// Whether another copy holds this user's session. A check that cannot be made is reported and does not
+// stop the start: nobody is kept from monitoring by a missing runtime directory.
+bool anotherCopyRuns(Agent& agent) {
+    try {
+        return !agent.ports.instance.claim();
+    } catch (const std::exception& error) {
+        agent.ports.dialogs.reportError(QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 void runCon(Agent& agent) {
@@ -25,7 +49,8 @@ void runCon(Agent& agent) {
 } // namespace
 
 void FormCreate(Agent& agent) {
-    if (ProcessExists(agent.ports.processes, kAgentExecutableName)) {
+    // One copy for each user's session; copies of other users and sessions do not count.
+    if (anotherCopyRuns(agent)) {
         agent.ports.dialogs.showMessage(kAlreadyRunning);
         agent.screen.TerminateRequested = true;
         return;
@@ -120,12 +145,26 @@ void Button1Click(Agent& agent) {
 
 void Button2Click(Agent& agent) {
     MonitorState& s = agent.state;
+    s.CredRetryAt = 0;
+    if (agent.timers.CredRetryTimer != nullptr)
+        agent.timers.CredRetryTimer->setEnabled(false);
     showSplashStatus(agent, QStringLiteral("Loading login data ..."));
+    agent.screen.LabelLoginNote.clear();
     try {
         store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
         s.kodf = MDBQuery1.fieldAsText(1);
         s.login = MDBQuery1.fieldAsText(2);
         s.orvexkey = MDBQuery1.fieldAsText(3);
+    } catch (const store::SealingKeyUnavailable&) {
+        waitForSealingKey(agent);
+        return;
+    } catch (const store::UnsealError&) {
+        // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
+        // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
+        s.orvexkey.clear();
+        agent.screen.EditCompany = s.kodf;
+        agent.screen.EditLogin = s.login;
+        agent.screen.LabelLoginNote = kKeyCannotBeOpened;
     } catch (...) {
         s.Problemos = true;
     }
@@ -138,6 +177,12 @@ void Button2Click(Agent& agent) {
     s.SplashPhase = 3;
     agent.timers.TimerSplash.setEnabled(true);
     runCon(agent);
+}
+
+void CredRetryTimerTimer(Agent& agent) {
+    const MonitorState& s = agent.state;
+    if (s.CredRetryAt != 0 && UnixNow(agent) >= s.CredRetryAt)
+        Button2Click(agent);
 }
 
 void Button5Click(Agent& agent) {

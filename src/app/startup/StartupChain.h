@@ -17,6 +17,11 @@ void TimerSplashTimer(Agent& agent);
 
 void Button1Click(Agent& agent); // MDB: the settings row
 void Button2Click(Agent& agent); // CRED: the credentials row
+// Runs the CRED step again once its retry is due (see MonitorState::CredRetryAt).
+void CredRetryTimerTimer(Agent& agent);
+
+// Seconds between tries of the CRED step while the sealing key cannot be reached.
+inline constexpr std::int64_t kCredRetrySeconds = 5;
 void Button5Click(Agent& agent); // GO: version gate, then the sign-in or the status panel
 
 // The CON step while no server synchronisation is wired: it fails like an unreachable server.

@@ -20,6 +20,8 @@ Keychain::Outcome outcomeOf(QKeychain::Error error) {
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
         return Keychain::Outcome::Denied;
+    case QKeychain::NoBackendAvailable:
+        return Keychain::Outcome::NoKeyring;
     default:
         return Keychain::Outcome::Unavailable;
     }

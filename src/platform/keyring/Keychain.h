@@ -12,7 +12,8 @@ public:
     enum class Outcome {
         Done,        // read: the entry was there; write: stored
         NotFound,    // read: no entry under this name
-        Unavailable, // no session bus, no keyring service, or no answer in time
+        Unavailable, // no answer in time, or another failure
+        NoKeyring,   // the session bus answered: no keyring service runs on it
         Denied       // the keyring answered and refused (locked, or the user said no)
     };
     struct Result {

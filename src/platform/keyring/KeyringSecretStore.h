@@ -10,11 +10,11 @@ namespace orvex::platform::keyring {
 //
 // Where the key is looked for, so that every run finds the key the first one made:
 // 1. A key file: once a key was made there it stays there, and no keyring is asked.
-// 2. The keyring, when a session bus exists (otherwise it is not asked at all, so nothing waits):
-//    its entry; or, without one, a new key stored there.
-// 3. A new key file, when the keyring cannot be reached or gives no answer in time.
-// A keyring that answers and refuses (locked, the user said no) is an error: a new key then would
-// make the key sealed under the old one unreadable for good.
+// 2. The keyring, when a session bus exists: its entry (Found); no entry, or no keyring service on the
+//    bus at all (Missing).
+// 3. No session bus (outside the desktop session, or a bus that is not up yet), a keyring that does
+//    not answer in time, or one that refuses (locked): Unknown, since the key may well be there.
+// A new key goes into the keyring when it answered the last look-up, else into a new key file.
 class KeyringSecretStore final : public SecretStore {
 public:
     struct Options {
@@ -27,14 +27,16 @@ public:
     KeyringSecretStore();
     explicit KeyringSecretStore(Options options);
 
-    QByteArray sealingKey() override;
-    // Where the key came from: "keyring", "file" or empty before the first call. For messages.
+    KeyLookup findSealingKey() override;
+    QByteArray makeSealingKey() override;
+    // Where the key came from: "keyring", "file" or empty before one was found or made. For messages.
     const QString& source() const { return source_; }
 
 private:
     Options options_;
     QByteArray key_;
     QString source_;
+    bool keyringAnswered_ = false; // the last look-up reached a keyring that had no entry
 };
 
 } // namespace orvex::platform::keyring

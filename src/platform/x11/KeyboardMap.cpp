@@ -12,6 +12,8 @@ namespace {
 // Keysyms from the X protocol's keysym table.
 constexpr std::uint32_t keysymF6 = 0xffc3;
 constexpr std::uint32_t keysymF10 = 0xffc7;
+constexpr std::uint32_t keysymShiftL = 0xffe1;
+constexpr std::uint32_t keysymShiftR = 0xffe2;
 constexpr std::uint32_t keysymControlL = 0xffe3;
 constexpr std::uint32_t keysymControlR = 0xffe4;
 constexpr std::uint32_t keysymMetaL = 0xffe7;
@@ -36,6 +38,8 @@ KeyboardMap::KeyboardMap(std::uint8_t minKeycode, std::uint8_t keysymsPerKeycode
             control_.push_back(static_cast<std::uint8_t>(keycode));
         else if (isAlt(keysym))
             alt_.push_back(static_cast<std::uint8_t>(keycode));
+        else if (keysym == keysymShiftL || keysym == keysymShiftR)
+            shift_.push_back(static_cast<std::uint8_t>(keycode));
     }
 }
 
@@ -80,6 +84,8 @@ const std::vector<std::uint8_t>& KeyboardMap::keycodesOf(LiveKey key) const {
         return f6_;
     case LiveKey::Control:
         return control_;
+    case LiveKey::Shift:
+        return shift_;
     case LiveKey::Alt:
         break;
     }

@@ -12,7 +12,7 @@ namespace orvex::platform::x11 {
 class XcbConnection;
 
 // The server's keyboard mapping reduced to what the desktop adapter asks of a keycode: its role for
-// activity detection, and which keycodes carry F6, Control and Alt.
+// activity detection, and which keycodes carry F6, Control, Alt and Shift.
 class KeyboardMap {
 public:
     // `keysyms` holds `keysymsPerKeycode` entries for each keycode from `minKeycode` on.
@@ -29,7 +29,7 @@ private:
     std::uint8_t minKeycode_;
     std::uint8_t keysymsPerKeycode_;
     std::vector<std::uint32_t> keysyms_;
-    std::vector<std::uint8_t> f6_, control_, alt_;
+    std::vector<std::uint8_t> f6_, control_, alt_, shift_;
 };
 
 } // namespace orvex::platform::x11

@@ -19,6 +19,7 @@ struct TimerHandlers {
     app::Handler SekundovyTimerTimer = nullptr;
     app::Handler GulickovyTimerTimer = nullptr;
     app::Handler ConRetryTimerTimer = nullptr;
+    app::Handler CredRetryTimerTimer = nullptr;
 };
 
 // Connects the windows to the agent: user events and timer ticks run handlers, whatever a handler

@@ -114,6 +114,9 @@ DebugWindow::DebugWindow(const QString& version)
         label->adjustSize();
         label->move(1424 - 24 - label->width(), 80);
     }
+    LabelWaitingRows = new QLabel(this);
+    LabelWaitingRows->setFont(windowFont(16));
+    LabelWaitingRows->move(DL[39]->x() + DL[39]->width() + 4 * kValueGap, DL[39]->y());
     DBGridSettings = makeGrid(this, settingsModel_);
     DBGridActivities = makeGrid(this, activitiesModel_);
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -129,6 +132,10 @@ void DebugWindow::render(const app::ScreenModel& screen) {
             label->setText(screen.DL[std::size_t(design.number)]);
             label->adjustSize();
         }
+    }
+    if (LabelWaitingRows->text() != screen.LabelWaitingRows) {
+        LabelWaitingRows->setText(screen.LabelWaitingRows);
+        LabelWaitingRows->adjustSize();
     }
     settingsModel_->setGrid(screen.DBGridSettings);
     activitiesModel_->setGrid(screen.DBGridActivities);

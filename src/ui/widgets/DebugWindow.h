@@ -21,6 +21,7 @@ public:
     std::array<QLabel*, 40> DL{};
     QTableView* DBGridSettings;
     QTableView* DBGridActivities;
+    QLabel* LabelWaitingRows;
     std::function<void()> onActivated;
     std::function<void()> onClose; // the title-bar close button only hides the window
 

@@ -26,7 +26,7 @@ LoginPanel::LoginPanel(QWidget* parent)
     : QWidget(parent), LabelLang(new QLabel(this)), ComboBox1(new QComboBox(this)),
       LabelCompany(new QLabel(this)), EditCompany(new QLineEdit(this)), LabelLogin(new QLabel(this)),
       EditLogin(new QLineEdit(this)), LabelOrvexKey(new QLabel(this)), EditOrvexKey(new QLineEdit(this)),
-      LoginButton1(new QPushButton(this)) {
+      LoginButton1(new QPushButton(this)), LabelLoginNote(new QLabel(this)) {
     setBackground(*this, QColor(4, 4, 4));
     setFont(windowFont(16));
     setTextColor(*this, Qt::white);
@@ -53,6 +53,10 @@ LoginPanel::LoginPanel(QWidget* parent)
     LoginButton1->setStyleSheet(QStringLiteral("QPushButton { background: rgb(29,29,29); color: white; "
                                                "border: 1px solid rgb(120,120,120); }"
                                                "QPushButton:hover { background: rgb(50,50,50); }"));
+    // Between the fields and the button, over the panel's width.
+    LabelLoginNote->setGeometry(8, 340, 448, 21);
+    LabelLoginNote->setAlignment(Qt::AlignCenter);
+    LabelLoginNote->setFont(windowFont(11));
     setTabOrder(ComboBox1, EditCompany);
     setTabOrder(EditCompany, EditLogin);
     setTabOrder(EditLogin, EditOrvexKey);
@@ -66,6 +70,7 @@ void LoginPanel::render(const app::ScreenModel& screen) {
     setTextColor(*LabelCompany, toQColor(screen.LabelCompanyColor));
     setTextColor(*LabelLogin, toQColor(screen.LabelLoginColor));
     setTextColor(*LabelOrvexKey, toQColor(screen.LabelOrvexKeyColor));
+    setTextIfChanged(*LabelLoginNote, screen.LabelLoginNote);
     if (LoginButton1->text() != screen.LoginButton1)
         LoginButton1->setText(screen.LoginButton1);
     if (renderedItems_ != screen.ComboBox1Items) {

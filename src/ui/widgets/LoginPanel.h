@@ -25,6 +25,7 @@ public:
     QLabel* LabelOrvexKey;
     QLineEdit* EditOrvexKey;
     QPushButton* LoginButton1;
+    QLabel* LabelLoginNote;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

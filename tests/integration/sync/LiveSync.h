@@ -30,7 +30,7 @@ protected:
         : agent{
               {},
               {},
-              app::Ports{t.clock, t.desktop, t.processes, http, t.dialogs},
+              app::Ports{t.clock, t.desktop, t.instance, http, t.dialogs},
               app::Timers{t.TimerSplash, t.FocusCheckTimer, t.SekundovyTimer, t.GulickovyTimer, &retryTimer},
               *t.db,
               {}} {

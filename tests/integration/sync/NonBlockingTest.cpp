@@ -36,8 +36,8 @@ namespace {
 
 using orvex::testing::FakeDesktop;
 using orvex::testing::FakeDialogs;
-using orvex::testing::FakeProcessTable;
 using orvex::testing::FakeSecretStore;
+using orvex::testing::FakeSingleInstance;
 
 constexpr int kRestTimeout = 3;
 constexpr double kServerDelay = kRestTimeout + 1.0; // longer than the time-out, within connect + read
@@ -108,7 +108,7 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
 
     platform::qt::SystemClock clock;
     FakeDesktop desktop;
-    FakeProcessTable processes;
+    FakeSingleInstance instance;
     FakeDialogs dialogs;
     platform::http::CurlHttpTransport http;
     app::Agent* agentRef = nullptr;
@@ -131,7 +131,7 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     platform::qt::QtTimer GulickovyTimer(500, onTick(app::GulickovyTimerTimer));
     app::Agent agent{{},
                      {},
-                     app::Ports{clock, desktop, processes, http, dialogs},
+                     app::Ports{clock, desktop, instance, http, dialogs},
                      app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer},
                      database,
                      {}};

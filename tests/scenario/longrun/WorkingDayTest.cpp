@@ -129,7 +129,7 @@ TEST(WorkingDay, EveryFocusSpanIsRecordedOnceAndUploadedOnceWithMemoryFlat) {
     FlakyCrm crm(random);
     app::Agent agent{t.state(),
                      t.screen(),
-                     app::Ports{t.clock, t.desktop, t.processes, crm, t.dialogs},
+                     app::Ports{t.clock, t.desktop, t.instance, crm, t.dialogs},
                      app::Timers{t.TimerSplash, t.FocusCheckTimer, t.SekundovyTimer, t.GulickovyTimer},
                      *t.db,
                      t.agent->handlers};

@@ -1,6 +1,6 @@
 #include "app/startup/StartupChain.h"
 
-#include "app/startup/ProcessExists.h"
+#include "SignedIn.h"
 #include "support/TestAgent.h"
 #include "ui/Translations.h"
 
@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 using namespace orvex;
+using orvex::testing::signedIn;
 using orvex::testing::TestAgent;
 
 namespace {
@@ -46,14 +47,6 @@ Started startUp(TestAgent& t, int limit = 400) {
         ++started.ticks;
     }
     return started;
-}
-
-tools::DataFileOptions signedIn() {
-    tools::DataFileOptions options;
-    options.company = QStringLiteral("ACME");
-    options.login = QStringLiteral("jana");
-    options.key = QStringLiteral("k3y");
-    return options;
 }
 
 } // namespace
@@ -197,18 +190,19 @@ TEST(StartupChain, AnotherActivationRunsTheChainAgainWithoutTheEarlierFailure) {
     EXPECT_TRUE(t.screen().FrameMonStatus1Visible);
 }
 
-TEST(SingleInstance, AnotherProcessOfTheSameNameIgnoringCaseRefusesTheStart) {
+TEST(SingleInstance, AnotherCopyInTheSessionRefusesTheStartWithAMessage) {
     TestAgent t;
-    t.processes.self = 40;
-    t.processes.entries = {{40, QStringLiteral("orvex-desktop-app")}, {41, QStringLiteral("bash")}};
-    EXPECT_FALSE(app::ProcessExists(t.processes, app::kAgentExecutableName));
-
-    t.processes.entries.push_back({77, QStringLiteral("Orvex-Desktop-App")});
+    t.instance.heldElsewhere = true;
     app::FormCreate(*t.agent);
     EXPECT_EQ(t.dialogs.messages, QStringList{QStringLiteral("Orvex Desktop App is already running.")});
     EXPECT_TRUE(t.screen().TerminateRequested);
     EXPECT_EQ(t.state().thisAppVersion, 0) << "no creation values after the refusal";
 
-    t.processes.failing = true;
-    EXPECT_THROW(app::FormCreate(*t.agent), std::runtime_error);
+    // A check that cannot be made is reported and the start goes on.
+    t.screen().TerminateRequested = false;
+    t.instance.failing = true;
+    app::FormCreate(*t.agent);
+    EXPECT_EQ(t.dialogs.errors, QStringList{QStringLiteral("no runtime directory")});
+    EXPECT_FALSE(t.screen().TerminateRequested);
+    EXPECT_EQ(t.state().thisAppVersion, app::kThisAppVersion);
 }

@@ -3,6 +3,8 @@
 
 #include "Timeline.h"
 #include "app/StatusPanel.h"
+#include "tracking/ActivityInProgress.h"
+#include "ui/SignIn.h"
 
 #include <QFile>
 #include <functional>
@@ -84,6 +86,18 @@ Action lockDatabase() {
 }
 Action unlockDatabase() {
     return [](Play& p) { p.unlockDatabase(); };
+}
+// The program ends (Exit, a signal, the session's end): what the exit paths run after the event loop.
+Action endProgram() {
+    return [](Play& p) { tracking::RecordActivityInProgress(*p.agent.agent); };
+}
+// SIGN OUT, which ends the program as well; the recording after the event loop then finds nothing.
+Action signOut() {
+    return [](Play& p) {
+        ui::FrameMonStatus1SpeedButton1Click(*p.agent.agent);
+        EXPECT_TRUE(p.agent.screen().TerminateRequested);
+        tracking::RecordActivityInProgress(*p.agent.agent);
+    };
 }
 Action expectRowCount(std::size_t count) {
     return [count](Play& p) { EXPECT_EQ(p.agent.rows().size(), count); };
@@ -260,6 +274,104 @@ const std::vector<Scenario> kScenarios = {
       {"09:05:31.100", expectRowCount(1)}},
      "09:05:45.000",
      {{&E, "09:00:00", "09:00:30"}}},
+
+    // The same pause, but the machine sleeps across its last second (09:05:30): no tick falls on it, so
+    // the first tick after it ends the pause, shows the panel saved before it, and monitors again.
+    {"pause_end_second_skipped",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)},
+      {"09:00:30.500", pauseFiveMinutes()},
+      {"09:05:29.600", sleepSeconds(1)},
+      {"09:05:31.100", expect([](MonitoringAgent& a) {
+           EXPECT_EQ(a.state().paused_until, 0);
+           EXPECT_EQ(a.screen().Gulicka, app::clLime);
+           EXPECT_EQ(a.screen().TrayIconFile, app::kIconColor);
+           EXPECT_TRUE(a.FocusCheckTimer.enabled());
+       })},
+      {"09:05:45.250", focus(W)}},
+     "09:06:00.000",
+     {{&E, "09:00:00", "09:00:30"}, {&E, "09:05:31", "09:05:45"}}},
+
+    // Inactive from 09:00:51; the user brings the main window up at 09:01:00.5, which counts as input:
+    // the next tick shows monitoring again with the sampler running, and the mail is recorded.
+    {"activation_while_inactive",
+     idleAfter30,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)},
+      {"09:00:19.500", moveMouse(10, 10)},
+      {"09:00:51.500", expectStatus(app::words::run_inactive, false)},
+      {"09:01:00.250", focus(W)},
+      {"09:01:00.500", expect([](MonitoringAgent& a) { app::FormActivate(*a.agent); })},
+      {"09:01:01.100", expectStatus(app::words::run_normal, true)},
+      {"09:01:15.250", focus(X)},
+      {"09:01:16.500", moveMouse(20, 20)}},
+     "09:01:21.000",
+     {{&E, "09:00:00", "09:00:21"}, {&W, "09:01:01", "09:01:15"}}},
+
+    // cut_after_praccas 0 and the user leaves at 16:59:50 with the editor in focus: the 31st idle tick
+    // (17:00:21) ends the wait, writes the editor up to the last input and shows the end of the day,
+    // instead of waiting overnight for a change of program.
+    {"idle_while_waiting_for_last_activity",
+     [](app::MonitorState& s) {
+         s.cut_after_praccas = 0;
+         s.inactivity_after = 30;
+     },
+     "16:59:29.500",
+     {{"16:59:29.500", focus(E)},
+      {"16:59:49.500", moveMouse(10, 10)},
+      {"17:00:20.500", expectStatus(app::words::run_normal, true)},
+      {"17:00:21.100", expectStatus(app::words::out_of_workhours, false)},
+      {"17:00:21.200", expect([](MonitoringAgent& a) {
+           EXPECT_EQ(a.screen().TrayIconFile, app::kIconGrey);
+           EXPECT_FALSE(a.state().wait_for_lastact);
+       })}},
+     "17:01:00.000",
+     {{&E, "16:59:30", "16:59:51"}}},
+
+    // The program ends at 09:00:45.3 while the mail has the focus: the mail is recorded up to that
+    // moment as a hand-over and routine flush would record it.
+    {"end_of_program_records_the_activity_in_progress",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)}, {"09:00:20.250", focus(W)}, {"09:00:45.300", endProgram()}},
+     "09:00:45.300",
+     {{&E, "09:00:00", "09:00:20"}, {&W, "09:00:20", "09:00:45"}}},
+
+    // Only 5 seconds of mail when the program ends: shorter than min_act_length, not written.
+    {"end_of_program_below_min_length",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)}, {"09:00:20.250", focus(W)}, {"09:00:25.300", endProgram()}},
+     "09:00:25.300",
+     {{&E, "09:00:00", "09:00:20"}}},
+
+    // A short excursion to the shell belongs to the editor, which runs up to the end.
+    {"end_of_program_during_an_excursion",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)}, {"09:00:30.250", focus(X)}, {"09:00:31.600", endProgram()}},
+     "09:00:31.600",
+     {{&E, "09:00:00", "09:00:31"}}},
+
+    // Ended during a pause: the editor is recorded up to the last tick before the pause.
+    {"end_of_program_while_paused",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)},
+      {"09:00:30.500", pauseFiveMinutes()},
+      {"09:02:00.250", focus(W)},
+      {"09:02:10.000", endProgram()}},
+     "09:02:10.000",
+     {{&E, "09:00:00", "09:00:30"}}},
+
+    // Signing out records the mail under the credentials being forgotten; nothing is recorded twice.
+    {"sign_out_records_the_activity_in_progress",
+     defaults,
+     "08:59:59.500",
+     {{"08:59:59.500", focus(E)}, {"09:00:20.250", focus(W)}, {"09:00:45.300", signOut()}},
+     "09:00:45.300",
+     {{&E, "09:00:00", "09:00:20"}, {&W, "09:00:20", "09:00:45"}}},
 
     // The machine sleeps from 09:00:40.5 to 10:00:40.5; the mail was pending and is written up to the
     // last tick before the sleep, whatever the sampler saw on waking.

@@ -17,24 +17,27 @@ void showStatusPanel(Windows& w) {
     w.render();
 }
 
-// Where the key goes down and which of F6, Ctrl and Alt are held at that moment.
+// Where the key goes down and which of F6, Ctrl, Alt and Shift are held at that moment.
 struct KeyCase {
     const char* name;
     QWidget* (*target)(Windows&);
     bool f6, control, alt;
     bool switchesOn;
+    bool shift = false;
 };
 
 class DiagnosticsKey : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(DiagnosticsKey, OnlyWorksInTheMemoWithAllThreeHeld) {
+TEST_P(DiagnosticsKey, OnlyWorksInTheMemoWithTheChordHeld) {
     Windows w;
     showStatusPanel(w);
     const KeyCase& c = GetParam();
     w.t.desktop.f6 = c.f6;
     w.t.desktop.control = c.control;
     w.t.desktop.alt = c.alt;
-    QTest::keyClick(c.target(w), Qt::Key_F6, Qt::ControlModifier | Qt::AltModifier);
+    w.t.desktop.shift = c.shift;
+    QTest::keyClick(c.target(w), Qt::Key_F6,
+                    Qt::ControlModifier | (c.shift ? Qt::ShiftModifier : Qt::AltModifier));
     Windows::settle();
     const ui::widgets::StatusPanelWidget& status = *w.main.FrameMonStatus1;
     EXPECT_EQ(w.state().debugMode, c.switchesOn);
@@ -45,9 +48,11 @@ TEST_P(DiagnosticsKey, OnlyWorksInTheMemoWithAllThreeHeld) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Diagnostics, DiagnosticsKey, ::testing::Values(
     KeyCase{"InTheMemo", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->CustomtextMemo1; }, true, true, true, true},
+    KeyCase{"InTheMemoWithShift", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->CustomtextMemo1; }, true, true, false, true, true},
     KeyCase{"InTheMemoWithoutAlt", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->CustomtextMemo1; }, true, true, false, false},
     KeyCase{"InTheMemoF6Alone", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->CustomtextMemo1; }, true, false, false, false},
     KeyCase{"OnTheSignOutButton", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->ButtonOdhlasit; }, true, true, true, false},
+    KeyCase{"ShiftOnTheSignOutButton", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->ButtonOdhlasit; }, true, true, false, false, true},
     KeyCase{"OnTheStatusLine", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1->LabelStatus; }, true, true, true, false},
     KeyCase{"OnThePanel", [](Windows& w) -> QWidget* { return w.main.FrameMonStatus1; }, true, true, true, false},
     KeyCase{"OnTheMainWindow", [](Windows& w) -> QWidget* { return &w.main; }, true, true, true, false},

@@ -47,12 +47,25 @@ TEST_F(KeyringSecretStoreTest, WithoutASessionBusTheKeyLivesInAnOwnerOnlyFile) {
     EXPECT_EQ(nextRun.sealingKey(), key);
 }
 
-TEST_F(KeyringSecretStoreTest, AnUnreachableKeyringFallsBackToTheFile) {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvex-test-bus");
-    KeyringSecretStore store;
-    const QByteArray key = store.sealingKey();
-    EXPECT_EQ(store.source(), QStringLiteral("file"));
-    EXPECT_EQ(KeyFile(keyFile()).read(), key);
+TEST_F(KeyringSecretStoreTest, AnUnreachableKeyringFallsBackToTheFileOnlyWhenNothingIsSealed) {
+    for (const char* bus : {"", "unix:path=/nonexistent/orvex-test-bus"}) {
+        SCOPED_TRACE(bus);
+        QFile::remove(keyFile());
+        if (*bus != 0)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        KeyringSecretStore store;
+        EXPECT_EQ(store.findSealingKey().outcome, SecretStore::Lookup::Unknown);
+        // Sealed values may depend on a key in the keyring: none is made meanwhile.
+        EXPECT_THROW(store.sealingKey(true), SecretStoreError);
+        EXPECT_FALSE(QFile::exists(keyFile()));
+        const QByteArray key = store.sealingKey(false);
+        EXPECT_EQ(store.source(), QStringLiteral("file"));
+        EXPECT_EQ(KeyFile(keyFile()).read(), key);
+        KeyringSecretStore nextRun;
+        const SecretStore::KeyLookup found = nextRun.findSealingKey();
+        EXPECT_EQ(found.outcome, SecretStore::Lookup::Found);
+        EXPECT_EQ(found.key, key);
+    }
 }
 
 TEST_F(KeyringSecretStoreTest, ADamagedKeyFileIsAnError) {

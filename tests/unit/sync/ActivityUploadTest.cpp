@@ -93,9 +93,22 @@ TEST_F(ActivityUploadTest, NothingToUploadMakesNoRequest) {
     EXPECT_TRUE(state().sendingChannelIsFree);
 }
 
-TEST_F(ActivityUploadTest, AnUnreadableRowBacksOffWithoutARequest) {
+// A row whose credentials cannot be opened (a key in the clear, or sealed under a key that is gone)
+// waits and does not hold up the rows after it.
+TEST_F(ActivityUploadTest, ARowThatCannotBeOpenedIsPassedOver) {
     addActivity(QStringLiteral("editor"));
     execSql("UPDATE activities SET rest_c = 'DEMO|demo|not-a-sealed-key'");
+    addActivity(QStringLiteral("mail"));
+    t.http.answer(200, replyBody("1", {}, false));
+    ButtonSendActClick(agent());
+    ASSERT_EQ(t.http.requests.size(), 1u);
+    EXPECT_EQ(decodedFields(t.http.requests[0]).value(0), QStringLiteral("DEMO|demo|demo-key"));
+    EXPECT_EQ(sentColumn(), (QStringList{QString(), kStamp}));
+}
+
+TEST_F(ActivityUploadTest, AnUnreadableTableBacksOffWithoutARequest) {
+    addActivity(QStringLiteral("editor"));
+    execSql("ALTER TABLE activities RENAME TO activities_gone");
     ButtonSendActClick(agent());
     EXPECT_TRUE(t.http.requests.empty());
     EXPECT_FALSE(t.GulickovyTimer.isEnabled);
@@ -103,7 +116,6 @@ TEST_F(ActivityUploadTest, AnUnreadableRowBacksOffWithoutARequest) {
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok6"));
     EXPECT_TRUE(state().RedDot);
     EXPECT_EQ(state().NextSendActTime, kIntervalAndBackOff);
-    EXPECT_EQ(sentColumn(), QStringList{QString()});
     EXPECT_TRUE(state().sendingChannelIsFree);
 }
 

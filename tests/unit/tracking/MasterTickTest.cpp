@@ -115,23 +115,20 @@ TEST_F(MasterTick, TheTickThatMakesTheUserInactiveCountsNoSecondAndTheOneThatEnd
     EXPECT_TRUE(t.dialogs.iconsLoaded.size() == 1) << "the return from inactivity leaves the tray icon";
 }
 
-TEST_F(MasterTick, AfterTheMainWindowIsActivatedAgainTheInactiveDisplayStaysUntilIdleAndInputFollow) {
+TEST_F(MasterTick, ActivatingTheMainWindowWhileInactiveBringsMonitoringBackAtTheNextTick) {
     t.state().inactivity_after = 2;
     for (const char* time : {"09:00:00", "09:00:01", "09:00:02"})
         tickAt(time);
     ASSERT_EQ(t.state().status, app::words::run_inactive);
-    app::FormActivate(*t.agent);
-    moveMouse();
+    app::FormActivate(*t.agent); // counts as input: `inactive` false, the sampler still off
     tickAt("09:00:03");
-    EXPECT_EQ(t.state().status, app::words::run_inactive);
-    EXPECT_FALSE(t.FocusCheckTimer.enabled());
-    for (const char* time : {"09:00:04", "09:00:05", "09:00:06"})
-        tickAt(time);
-    EXPECT_TRUE(t.state().inactive);
-    moveMouse();
-    tickAt("09:00:07");
     EXPECT_EQ(t.state().status, app::words::run_normal);
     EXPECT_TRUE(t.FocusCheckTimer.enabled());
+    EXPECT_EQ(t.state().actual_focussed_app_count, 1) << "the tick that makes the user active counts";
+    for (const char* time : {"09:00:04", "09:00:05", "09:00:06"})
+        tickAt(time);
+    EXPECT_TRUE(t.state().inactive) << "idle again after inactivity_after seconds";
+    EXPECT_FALSE(t.FocusCheckTimer.enabled());
 }
 
 TEST_F(MasterTick, ATimedPauseEndsOnTheTickThatReachesItsEnd) {
@@ -156,16 +153,23 @@ TEST_F(MasterTick, ATimedPauseEndsOnTheTickThatReachesItsEnd) {
     EXPECT_FALSE(t.screen().Resume1.Enabled);
 }
 
-TEST_F(MasterTick, APauseWhoseEndSecondWasSkippedGoesOnShowingPausedWhileMonitoring) {
+TEST_F(MasterTick, APauseWhoseEndSecondWasSkippedEndsOnTheNextTick) {
     tickAt("09:00:00");
     t.clock.ms = wallMs("09:00:00.500");
     ui::TimedPauseClick(*t.agent, 0);
     tickAt("09:00:01");
     tickAt("09:05:01"); // no tick at 09:05:00
-    EXPECT_EQ(t.state().paused_until, unixAt("09:05:00"));
-    EXPECT_EQ(t.screen().Gulicka, app::clBlue);
-    EXPECT_TRUE(t.screen().Resume1.Enabled);
+    EXPECT_EQ(t.state().paused_until, 0);
+    EXPECT_EQ(t.screen().Gulicka, app::clLime);
+    EXPECT_EQ(t.dialogs.iconsLoaded.back(), app::kIconColor);
+    EXPECT_FALSE(t.screen().Resume1.Enabled);
     EXPECT_EQ(t.state().last_counted_time, unixAt("09:05:01")) << "the monitoring branch ran";
+
+    ui::Pause2Click(*t.agent); // until resumed: no tick ends it
+    tickAt("09:06:00");
+    tickAt("+1 09:06:00");
+    EXPECT_EQ(t.state().paused_until, app::kPausedUntilResumed);
+    EXPECT_EQ(t.screen().Gulicka, app::clBlue);
 }
 
 TEST_F(MasterTick, APauseChosenDuringAPauseKeepsThePanelSavedBeforeTheFirst) {

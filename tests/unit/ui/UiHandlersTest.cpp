@@ -194,17 +194,19 @@ TEST(SignIn, SignOutForgetsTheCredentialsAndDeletesOnlyUploadedRows) {
     EXPECT_EQ(next.fieldAsText(5), QStringLiteral("ACME|jana|k3y"));
 }
 
-TEST(Diagnostics, OnlyF6CtrlAndAltHeldTogetherSwitchTheModeOn) {
+TEST(Diagnostics, OnlyF6AndCtrlWithAltOrShiftSwitchTheModeOn) {
     TestAgent t;
     struct Keys {
-        bool f6, control, alt, on;
+        bool f6, control, alt, shift, on;
     };
-    for (const Keys& k : {Keys{true, false, false, false}, Keys{true, true, false, false},
-                          Keys{false, true, true, false}, Keys{true, true, true, true}}) {
+    for (const Keys& k : {Keys{true, false, false, false, false}, Keys{true, true, false, false, false},
+                          Keys{false, true, true, true, false}, Keys{true, false, true, true, false},
+                          Keys{true, true, true, false, true}, Keys{true, true, false, true, true}}) {
         t.state().debugMode = false;
         t.desktop.f6 = k.f6;
         t.desktop.control = k.control;
         t.desktop.alt = k.alt;
+        t.desktop.shift = k.shift;
         ui::FrameMonStatus1CustomtextMemo1KeyDown(*t.agent);
         EXPECT_EQ(t.state().debugMode, k.on);
         EXPECT_EQ(t.screen().ButtonDebugVisible, k.on);

@@ -100,9 +100,11 @@ TEST(ProcessImageTest, AProgramReplacedOnDiskKeepsItsPath) {
     ::waitpid(child, nullptr, 0);
 }
 
-// Keycodes of a small keyboard: 10 a, 11 Alt_L, 12 F10, 13 Control_R, 14 F6, 15 (nothing, then Meta_R).
+// Keycodes of a small keyboard: 10 a, 11 Alt_L, 12 F10, 13 Control_R, 14 F6, 15 (nothing, then Meta_R),
+// 16 Shift_L.
 KeyboardMap smallKeyboard() {
-    return KeyboardMap(10, 2, {0x61, 0x41, 0xffe9, 0xffe7, 0xffc7, 0, 0xffe4, 0, 0xffc3, 0, 0, 0xffe8});
+    return KeyboardMap(10, 2,
+                       {0x61, 0x41, 0xffe9, 0xffe7, 0xffc7, 0, 0xffe4, 0, 0xffc3, 0, 0, 0xffe8, 0xffe1, 0});
 }
 
 TEST(KeyboardMapTest, FindsTheRolesAndTheLiveKeys) {
@@ -116,6 +118,7 @@ TEST(KeyboardMapTest, FindsTheRolesAndTheLiveKeys) {
     EXPECT_EQ(map.keycodesOf(LiveKey::Alt), (std::vector<std::uint8_t>{11, 15}));
     EXPECT_EQ(map.keycodesOf(LiveKey::Control), (std::vector<std::uint8_t>{13}));
     EXPECT_EQ(map.keycodesOf(LiveKey::F6), (std::vector<std::uint8_t>{14}));
+    EXPECT_EQ(map.keycodesOf(LiveKey::Shift), (std::vector<std::uint8_t>{16}));
 }
 
 struct KeyStep {
