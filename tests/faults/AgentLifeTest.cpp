@@ -14,39 +14,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool allSent(const AgentRun& run) {
-    const auto rows = run.agentRows();
-    return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.sent.isEmpty(); });
-}
-
-// Everything recorded reached the server once, in recording order.
-void expectUploadedOnce(AgentRun& run) {
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
-    const std::vector<e2e::ActivityRow> server = run.serverRows();
-    EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
-    EXPECT_EQ(orderProblems(agent), QString());
-    ASSERT_EQ(agent.size(), server.size());
-    for (std::size_t k = 0; k < agent.size(); ++k)
-        EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
-                  std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
-            << "row " << k;
-}
-
 // The stall check stands in for the length of a suspend: any stop longer than the request time-out plus
-// 3 s (6 s here) is one, so 15 s of SIGSTOP behave as ten minutes would, in a CI-sized run.
+// 3 s (6 s here) is one, so 12 s of SIGSTOP behave as ten minutes would, in a CI-sized run.
 TEST(Suspend, TheSuspendedTimeIsInNoRowAndTheRowsStayInOrder) {
     AgentRun run;
     run.startAgent();
-    ASSERT_TRUE(run.busyFor(9s, 3s));
+    ASSERT_TRUE(run.busyFor(8s, 3s));
     const double stoppedAt = run.clock().now();
     ASSERT_EQ(::kill(pid_t(run.agentPid()), SIGSTOP), 0);
-    run.waitFor([] { return false; }, 15s);
+    run.waitFor([] { return false; }, 12s);
     ASSERT_EQ(::kill(pid_t(run.agentPid()), SIGCONT), 0);
     const double continuedAt = run.clock().now();
-    ASSERT_TRUE(run.busyFor(10s, 3s));
-    EXPECT_TRUE(run.waitFor([&] { return allSent(run); }, 60s)) << "rows are left unsent";
-    run.waitFor([] { return false; }, 3s);
-    EXPECT_EQ(run.stopAgent(), 0);
+    ASSERT_TRUE(run.busyFor(9s, 3s));
+    run.finishUploadsAndStop();
 
     const std::vector<e2e::ActivityRow> rows = run.agentRows();
     EXPECT_GE(rows.size(), 4u);
@@ -63,11 +43,9 @@ TEST(MissingIcons, TheAgentSaysSoAndRecordsAndUploadsAsEver) {
     AgentRun run(AgentRun::Options{.workDir = {}, .icons = false});
     run.startAgent();
     ASSERT_TRUE(run.busyFor(12s, 3s)) << "the agent ended";
-    EXPECT_TRUE(run.waitFor([&] { return allSent(run); }, 60s)) << "rows are left unsent";
-    run.waitFor([] { return false; }, 3s);
-    EXPECT_GE(run.agentRows().size(), 3u);
     EXPECT_TRUE(run.agentOutput().contains(QStringLiteral("icons/"))) << "no word about the missing icons";
-    EXPECT_EQ(run.stopAgent(), 0);
+    run.finishUploadsAndStop();
+    EXPECT_GE(run.agentRows().size(), 3u);
     expectUploadedOnce(run);
     if (::testing::Test::HasFailure())
         run.report();

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -201,6 +203,30 @@ int AgentRun::signIns() const {
     for (auto it = signedIn.globalMatch(server_->log()); it.hasNext(); it.next())
         ++count;
     return count;
+}
+
+void AgentRun::finishUploadsAndStop() {
+    const bool allSent = waitFor(
+        [&] {
+            const auto rows = agentRows();
+            return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.sent.isEmpty(); });
+        },
+        60s);
+    EXPECT_TRUE(allSent) << "rows are left unsent";
+    waitFor([] { return false; }, 3s);
+    EXPECT_EQ(stopAgent(), 0) << "the agent did not end cleanly on SIGTERM";
+}
+
+void expectUploadedOnce(const AgentRun& run) {
+    const std::vector<e2e::ActivityRow> agent = run.agentRows();
+    const std::vector<e2e::ActivityRow> server = run.serverRows();
+    EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
+    EXPECT_EQ(orderProblems(agent), QString());
+    ASSERT_EQ(agent.size(), server.size());
+    for (std::size_t k = 0; k < agent.size(); ++k)
+        EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
+                  std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
+            << "row " << k;
 }
 
 void AgentRun::report() {

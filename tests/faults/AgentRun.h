@@ -66,6 +66,11 @@ public:
     std::vector<e2e::ActivityRow> agentRows() const;
     int signIns() const;
 
+    // Waits (at most a minute) until every row of the file is stamped as sent, then for one more upload
+    // interval, in which a duplicate would arrive, and ends the agent with SIGTERM. Expects all sent and
+    // a clean end.
+    void finishUploadsAndStop();
+
     // Prints the agent's output, the server's log and both tables; keeps the folder.
     void report();
 
@@ -87,6 +92,9 @@ private:
 // Each row's start before its stop, rows in recording order without overlaps; an empty text when so,
 // else what is wrong.
 QString orderProblems(const std::vector<e2e::ActivityRow>& rows);
+// Everything in the data file reached the server once, in recording order, with no row ending before it
+// starts and none overlapping the one before (gtest expectations).
+void expectUploadedOnce(const AgentRun& run);
 // What `PRAGMA integrity_check` says of the file ("ok" when sound), read as the agent's next start would.
 QString integrityCheck(const QString& path);
 // Rows the server holds more than once (same program, caption, start and stop).

@@ -27,7 +27,7 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     std::map<qint64, e2e::ActivityRow> recorded; // every row seen in the file, by its number
     for (int kill = 1; kill <= 20 && !failed; ++kill) {
         SCOPED_TRACE(QStringLiteral("kill %1").arg(kill).toStdString());
-        ASSERT_TRUE(run.busyFor(Seconds(4.0 + random.bounded(6000) / 1000.0), Seconds(3.0)))
+        ASSERT_TRUE(run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0)))
             << "the agent ended by itself";
         for (const e2e::ActivityRow& row : run.agentRows())
             recorded[row.id] = row;
@@ -54,25 +54,8 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     const std::size_t before = run.agentRows().size();
     ASSERT_TRUE(run.busyFor(12s, 3s));
     EXPECT_GT(run.agentRows().size(), before) << "the last start records nothing";
-    const bool allSent = run.waitFor(
-        [&] {
-            const auto rows = run.agentRows();
-            return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.sent.isEmpty(); });
-        },
-        60s);
-    EXPECT_TRUE(allSent) << "rows are left unsent";
-    run.waitFor([] { return false; }, 3s); // a duplicate would come within the upload interval
-    EXPECT_EQ(run.stopAgent(), 0);
-
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
-    const std::vector<e2e::ActivityRow> server = run.serverRows();
-    EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
-    EXPECT_EQ(orderProblems(agent), QString());
-    ASSERT_EQ(agent.size(), server.size());
-    for (std::size_t k = 0; k < agent.size(); ++k)
-        EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
-                  std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
-            << "row " << k;
+    run.finishUploadsAndStop();
+    expectUploadedOnce(run);
     if (::testing::Test::HasFailure())
         run.report();
 }

@@ -158,31 +158,16 @@ TEST_P(StorageFaultTest, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterwards) {
     ASSERT_NO_FATAL_FAILURE(fault->undo(run));
 
     ASSERT_TRUE(run.busyFor(8s, 3s));
-    const bool allSent = run.waitFor(
-        [&] {
-            const auto rows = run.agentRows();
-            return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.sent.isEmpty(); });
-        },
-        60s);
-    EXPECT_TRUE(allSent) << "rows are left unsent";
-    run.waitFor([] { return false; }, 3s);
-    EXPECT_EQ(run.stopAgent(), 0);
+    run.finishUploadsAndStop();
 
     EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
     const std::vector<e2e::ActivityRow> agent = run.agentRows();
-    const std::vector<e2e::ActivityRow> server = run.serverRows();
     // About one activity for each 3 s switch during and after the fault, none missing: each row begins
     // where the one before it ended.
     EXPECT_GE(agent.size(), before + 4) << "the activities of the fault were not written";
     for (std::size_t k = 1; k < agent.size(); ++k)
         EXPECT_EQ(agent[k].unixStart, agent[k - 1].unixStop) << "a gap before row #" << agent[k].id;
-    EXPECT_EQ(orderProblems(agent), QString());
-    EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
-    ASSERT_EQ(agent.size(), server.size());
-    for (std::size_t k = 0; k < agent.size(); ++k)
-        EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
-                  std::tie(server[k].caption, server[k].unixStart, server[k].unixStop))
-            << "row " << k;
+    expectUploadedOnce(run);
     if (::testing::Test::HasFailure())
         run.report();
 }
