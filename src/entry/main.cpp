@@ -4,6 +4,7 @@
 #include "app/Agent.h"
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
+#include "entry/DesktopChoice.h"
 #include "entry/FocusSamplerPacing.h"
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
@@ -12,7 +13,6 @@
 #include "platform/linux/ProcFsProcessTable.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/SystemClock.h"
-#include "platform/x11/XcbDesktop.h"
 #include "store/Database.h"
 #include "sync/ActivityUpload.h"
 #include "sync/ConRetry.h"
@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     entry::quitOnSignals();
 
     platform::qt::SystemClock clock;
-    platform::x11::XcbDesktop desktop;
+    // X11, a Wayland compositor's own adapter, or none that can read this desktop.
+    entry::ChosenDesktop chosenDesktop = entry::BuildDesktop();
+    platform::Desktop& desktop = *chosenDesktop.desktop;
     platform::linux_proc::ProcFsProcessTable processes;
     platform::http::CurlHttpTransport curl;
     platform::keyring::KeyringSecretStore secrets;
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
         app::Timers{TimerSplash, FocusCheckTimer, SekundovyTimer, GulickovyTimer, &ConRetryTimer},
         database,
         handlers};
+
+    agent.screen.DesktopAdapterName = chosenDesktop.choice.adapterName;
+    agent.screen.DesktopNotice = chosenDesktop.choice.notice;
 
     pacing = std::make_unique<entry::FocusSamplerPacing>(agent, FocusCheckTimer);
     desktop.onForegroundChange([&pacing] {

@@ -108,6 +108,9 @@ DebugWindow::DebugWindow()
         }
         DL[std::size_t(design.number)] = label;
     }
+    LabelDesktopAdapter = new QLabel(this);
+    LabelDesktopAdapter->move(24, 455);
+    LabelDesktopAdapter->setFont(windowFont(11));
     DBGridSettings = makeGrid(this, settingsModel_);
     DBGridActivities = makeGrid(this, activitiesModel_);
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -123,6 +126,11 @@ void DebugWindow::render(const app::ScreenModel& screen) {
             label->setText(screen.DL[std::size_t(design.number)]);
             label->adjustSize();
         }
+    }
+    if (const QString desktop = QStringLiteral("\u2022 Desktop: ") + screen.DesktopAdapterName;
+        LabelDesktopAdapter->text() != desktop) {
+        LabelDesktopAdapter->setText(desktop);
+        LabelDesktopAdapter->adjustSize();
     }
     settingsModel_->setGrid(screen.DBGridSettings);
     activitiesModel_->setGrid(screen.DBGridActivities);
