@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qtkeychain-qt6-dev libsodium-dev libsqlite3-dev sqlite3
     libcurl4-openssl-dev nlohmann-json3-dev
     libxcb1-dev libxcb-res0-dev libxcb-xinput-dev libxcb-xkb-dev libgl-dev
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-dev
     libxcb-xtest0-dev xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc

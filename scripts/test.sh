@@ -11,8 +11,10 @@ bash scripts/install-deps.sh
 bash scripts/build.sh plain
 cmake --build build --target format-check
 
-# Tests that need an X server start their own Xvfb; nothing here needs the user's display.
-unset DISPLAY
+# Tests that need an X server start their own Xvfb, and those labelled `wayland` their own headless sway
+# (its packages and test user come from scripts/setup-wayland-tests.sh, which those tests run);
+# nothing here needs the user's display.
+unset DISPLAY WAYLAND_DISPLAY
 
 echo "== all tests (plain build)"
 ctest --test-dir build --output-on-failure -j 2

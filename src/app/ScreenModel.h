@@ -79,6 +79,9 @@ struct ScreenModel {
     bool ButtonDebugVisible = false;
     bool ButtonInfoVisible = false;
     bool NoTrayHostNoticeShown = false;
+    // Set at start: one line when no adapter can read this desktop, and the adapter's name.
+    QString DesktopNotice;
+    QString DesktopAdapterName;
 
     // Tray icon and menu. An empty file means the built-in design-time icon.
     QString TrayIconFile;

@@ -6,6 +6,7 @@
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
 #include "entry/CommandLine.h"
+#include "entry/DesktopChoice.h"
 #include "entry/FocusSamplerPacing.h"
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
@@ -15,7 +16,6 @@
 #include "platform/linux/RuntimeDirLock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/SystemClock.h"
-#include "platform/x11/XcbDesktop.h"
 #include "store/Database.h"
 #include "sync/ActivityUpload.h"
 #include "sync/ConRetry.h"
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     QDir::setCurrent(place.directory);
 
     platform::qt::SystemClock clock;
-    platform::x11::XcbDesktop desktop;
+    // X11, a Wayland compositor's own adapter, or none that can read this desktop.
+    entry::ChosenDesktop chosenDesktop = entry::BuildDesktop();
+    platform::Desktop& desktop = *chosenDesktop.desktop;
     platform::linux_session::RuntimeDirLock instance;
     platform::http::CurlHttpTransport curl;
     platform::keyring::KeyringSecretStore secrets;
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
                                  &CredRetryTimer},
                      database,
                      handlers};
+
+    agent.screen.DesktopAdapterName = chosenDesktop.choice.adapterName;
+    agent.screen.DesktopNotice = chosenDesktop.choice.notice;
 
     pacing = std::make_unique<entry::FocusSamplerPacing>(agent, FocusCheckTimer);
     desktop.onForegroundChange([&pacing] {

@@ -78,6 +78,9 @@ protected:
         desktop_ = std::make_unique<E2eDesktop>();
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
+        // An X session, whatever session the test itself runs in: the agent picks its desktop from these.
+        environment_.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
         environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

@@ -117,6 +117,9 @@ DebugWindow::DebugWindow(const QString& version)
     LabelWaitingRows = new QLabel(this);
     LabelWaitingRows->setFont(windowFont(16));
     LabelWaitingRows->move(DL[39]->x() + DL[39]->width() + 4 * kValueGap, DL[39]->y());
+    LabelDesktopAdapter = new QLabel(this);
+    LabelDesktopAdapter->move(24, 455);
+    LabelDesktopAdapter->setFont(windowFont(11));
     DBGridSettings = makeGrid(this, settingsModel_);
     DBGridActivities = makeGrid(this, activitiesModel_);
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -136,6 +139,11 @@ void DebugWindow::render(const app::ScreenModel& screen) {
     if (LabelWaitingRows->text() != screen.LabelWaitingRows) {
         LabelWaitingRows->setText(screen.LabelWaitingRows);
         LabelWaitingRows->adjustSize();
+    }
+    if (const QString desktop = QStringLiteral("\u2022 Desktop: ") + screen.DesktopAdapterName;
+        LabelDesktopAdapter->text() != desktop) {
+        LabelDesktopAdapter->setText(desktop);
+        LabelDesktopAdapter->adjustSize();
     }
     settingsModel_->setGrid(screen.DBGridSettings);
     activitiesModel_->setGrid(screen.DBGridActivities);

@@ -19,6 +19,7 @@ public:
     void render(const app::ScreenModel& screen);
 
     std::array<QLabel*, 40> DL{};
+    QLabel* LabelDesktopAdapter; // which desktop adapter reads the foreground and presence
     QTableView* DBGridSettings;
     QTableView* DBGridActivities;
     QLabel* LabelWaitingRows;

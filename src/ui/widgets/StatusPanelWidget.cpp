@@ -39,7 +39,7 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
       ButtonDebug(flatButton(this, {202, 360, 63, 25}, QStringLiteral("DEBUG"), 11)), Gulicka2(new Dot(this)),
       LabelOznam(new QLabel(this)),
       ButtonInfo(flatButton(this, {202, 388, 63, 22}, QStringLiteral("COPY"), 11)),
-      LabelNoTray(new QLabel(this)) {
+      LabelNoTray(new QLabel(this)), LabelDesktopNotice(new QLabel(this)) {
     setBackground(*this, QColor(4, 4, 4));
     setFont(windowFont(16));
     setTextColor(*this, Qt::white);
@@ -65,6 +65,10 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
     LabelNoTray->setFont(windowFont(11));
     LabelNoTray->setText(QStringLiteral("No notification area found: this window stays available."));
     LabelNoTray->hide();
+    LabelDesktopNotice->setGeometry(29, 56, 406, 20);
+    LabelDesktopNotice->setFont(windowFont(11));
+    setTextColor(*LabelDesktopNotice, QColor(255, 200, 0));
+    LabelDesktopNotice->hide();
 }
 
 void StatusPanelWidget::render(const app::ScreenModel& screen) {
@@ -85,6 +89,8 @@ void StatusPanelWidget::render(const app::ScreenModel& screen) {
     ButtonDebug->setVisible(screen.ButtonDebugVisible);
     ButtonInfo->setVisible(screen.ButtonInfoVisible);
     LabelNoTray->setVisible(screen.NoTrayHostNoticeShown);
+    setTextIfChanged(*LabelDesktopNotice, screen.DesktopNotice);
+    LabelDesktopNotice->setVisible(!screen.DesktopNotice.isEmpty());
 }
 
 // The panel's background picture: a faint band behind the heading.

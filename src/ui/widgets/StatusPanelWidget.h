@@ -38,6 +38,7 @@ public:
     QLabel* LabelOznam;
     QPushButton* ButtonInfo;
     QLabel* LabelNoTray;
+    QLabel* LabelDesktopNotice; // shown when no adapter can read this desktop
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,80 @@
+#include "entry/DesktopChoice.h"
+
+#include "platform/NoDesktop.h"
+#include "platform/wayland/WlrootsDesktop.h"
+#include "platform/x11/XcbDesktop.h"
+
+#include <QProcessEnvironment>
+
+namespace orvex::entry {
+
+namespace {
+
+bool desktopIs(const SessionFacts& session, const QString& name) {
+    const QStringList names = session.currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+bool isWaylandSession(const SessionFacts& session) {
+    if (session.sessionType == QLatin1String("wayland"))
+        return true;
+    if (session.sessionType == QLatin1String("x11"))
+        return false;
+    // No session type (started outside a log-in session): a Wayland socket wins over DISPLAY, which on a
+    // Wayland desktop names XWayland.
+    return !session.waylandDisplay.isEmpty();
+}
+
+DesktopChoice unsupported(const QString& adapterName, const QString& notice) {
+    return DesktopChoice{DesktopBackend::None, adapterName, notice};
+}
+
+} // namespace
+
+SessionFacts SessionFacts::fromEnvironment() {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return SessionFacts{environment.value(QStringLiteral("XDG_SESSION_TYPE")).toLower(),
+                        environment.value(QStringLiteral("WAYLAND_DISPLAY")),
+                        environment.value(QStringLiteral("DISPLAY")),
+                        environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
+}
+
+DesktopChoice ChooseDesktop(const SessionFacts& session,
+                            const std::function<bool()>& compositorListsWindows) {
+    if (!isWaylandSession(session)) {
+        if (session.sessionType == QLatin1String("x11") || !session.x11Display.isEmpty())
+            return DesktopChoice{DesktopBackend::X11, QStringLiteral("X11"), {}};
+        return unsupported(QStringLiteral("none (no desktop session)"),
+                           QStringLiteral("Not recording: no desktop session found"));
+    }
+    if (compositorListsWindows())
+        return DesktopChoice{DesktopBackend::Wlroots, QStringLiteral("Wayland (wlroots)"), {}};
+    if (desktopIs(session, QStringLiteral("KDE")))
+        return unsupported(QStringLiteral("none (KDE Plasma on Wayland)"),
+                           QStringLiteral("Not recording: KDE Plasma on Wayland is not supported yet"));
+    if (desktopIs(session, QStringLiteral("GNOME")))
+        return unsupported(QStringLiteral("none (GNOME on Wayland)"),
+                           QStringLiteral("Not recording: GNOME on Wayland is not supported yet"));
+    return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
+                       QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
+}
+
+ChosenDesktop BuildDesktop() {
+    std::unique_ptr<platform::wayland::WlrootsDesktop> wlroots;
+    const DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), [&wlroots] {
+        wlroots = std::make_unique<platform::wayland::WlrootsDesktop>();
+        return wlroots->offersForeground();
+    });
+    switch (choice.backend) {
+    case DesktopBackend::X11:
+        return {std::make_unique<platform::x11::XcbDesktop>(), choice};
+    case DesktopBackend::Wlroots:
+        return {std::move(wlroots), choice};
+    case DesktopBackend::None:
+        break;
+    }
+    return {std::make_unique<platform::NoDesktop>(), choice};
+}
+
+} // namespace orvex::entry

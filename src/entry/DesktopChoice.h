@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace orvex::entry {
+
+// What the session's environment says about the desktop the agent runs on.
+struct SessionFacts {
+    QString sessionType;    // XDG_SESSION_TYPE
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    QString x11Display;     // DISPLAY
+    QString currentDesktop; // XDG_CURRENT_DESKTOP, a colon-separated list
+    static SessionFacts fromEnvironment();
+};
+
+enum class DesktopBackend { X11, Wlroots, None };
+
+struct DesktopChoice {
+    DesktopBackend backend = DesktopBackend::None;
+    // The adapter's name for the diagnostics.
+    QString adapterName;
+    // One line for the status panel when no adapter can read this desktop; empty otherwise.
+    QString notice;
+    friend bool operator==(const DesktopChoice&, const DesktopChoice&) = default;
+};
+
+// The adapter for this session. On a Wayland session the X11 adapter is never chosen: it would see only
+// the XWayland windows. `compositorListsWindows` asks the Wayland compositor whether it offers the
+// foreign-toplevel management protocol; it is asked only on a Wayland session.
+DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<bool()>& compositorListsWindows);
+
+struct ChosenDesktop {
+    std::unique_ptr<platform::Desktop> desktop;
+    DesktopChoice choice;
+};
+
+// Chooses for the real environment and builds the adapter.
+ChosenDesktop BuildDesktop();
+
+} // namespace orvex::entry

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace orvex::platform::wayland {
+
+class WaylandConnection;
+class ToplevelList;
+class IdleWatch;
+
+// The desktop of a wlroots compositor's Wayland session, on a connection of its own (not the
+// toolkit's): the foreground from the foreign-toplevel protocol, presence from the idle protocol. The
+// connection's events are read as they come; when the compositor goes away every query answers
+// "nothing" and the connection is opened again when it is back, at most once per retry interval.
+class WlrootsDesktop final : public Desktop {
+public:
+    struct Options {
+        // Empty: the WAYLAND_DISPLAY environment variable.
+        QByteArray displayName;
+        std::chrono::milliseconds reconnectInterval{3000};
+        // No input for this long makes the compositor report the user idle.
+        std::chrono::milliseconds idleThreshold{1000};
+    };
+
+    WlrootsDesktop();
+    explicit WlrootsDesktop(Options options);
+    ~WlrootsDesktop() override;
+    WlrootsDesktop(const WlrootsDesktop&) = delete;
+    WlrootsDesktop& operator=(const WlrootsDesktop&) = delete;
+
+    // Connects now if need be: whether the compositor lists its windows (foreign-toplevel management).
+    bool offersForeground();
+
+    // The activated window's title and app id; the protocol names no process, so no executable.
+    ForegroundFacts foreground() override;
+    bool foregroundUnchanged() override;
+    void onForegroundChange(std::function<void()> onChange) override;
+    // A Wayland client cannot read the pointer's position: always false. Pointer movement still counts
+    // as presence through the idle protocol.
+    bool cursorPos(Point& position) override;
+    // Presence in place of key-downs: from the compositor's "active again" until its "idle" (no input
+    // for the threshold), `onKeyDown` is called at once and then every 500 ms. False when the
+    // compositor offers no idle protocol.
+    bool installKeyDownHook(std::function<void()> onKeyDown) override;
+    // No client sees the keyboard's state outside its own windows: always false.
+    bool isKeyDown(LiveKey key) override;
+
+    std::uint64_t connectAttempts() const { return attempts_; }
+
+private:
+    WaylandConnection* connection(bool retryNow = false);
+    WaylandConnection* currentAfterEvents();
+    void readEvents();
+    void connectionLost();
+    void scheduleReconnect();
+    void startIdleWatch();
+    void idleChanged(bool idle);
+    void foregroundChanged();
+
+    Options options_;
+    std::unique_ptr<WaylandConnection> connection_;
+    std::unique_ptr<ToplevelList> toplevels_;
+    std::unique_ptr<IdleWatch> idleWatch_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    // A notifier of a lost connection, disabled, kept until it is certainly not inside its own signal.
+    std::unique_ptr<QSocketNotifier> retiredNotifier_;
+    std::unique_ptr<QTimer> reconnectTimer_;
+    std::unique_ptr<QTimer> presenceTimer_;
+    std::function<void()> onForegroundChange_;
+    std::function<void()> onKeyDown_;
+    std::chrono::steady_clock::time_point lastAttempt_{};
+    std::uint64_t attempts_ = 0;
+    bool factsRead_ = false;
+    bool readingEvents_ = false;
+};
+
+} // namespace orvex::platform::wayland

@@ -1,0 +1,118 @@
+#include "entry/DesktopChoice.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvex::entry;
+
+namespace {
+
+enum class Compositor { ListsWindows, ListsNothing };
+
+struct ChoiceCase {
+    const char* label;
+    SessionFacts session;
+    Compositor compositor;
+    DesktopBackend backend;
+    QString notice; // a part of the notice; empty: no notice
+    bool compositorAsked;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class DesktopChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(DesktopChoiceTable, PicksTheAdapterAndSaysWhyNone) {
+    const ChoiceCase& c = GetParam();
+    bool asked = false;
+    const DesktopChoice choice = ChooseDesktop(c.session, [&] {
+        asked = true;
+        return c.compositor == Compositor::ListsWindows;
+    });
+    EXPECT_EQ(choice.backend, c.backend);
+    EXPECT_EQ(asked, c.compositorAsked);
+    EXPECT_FALSE(choice.adapterName.isEmpty());
+    if (c.notice.isEmpty())
+        EXPECT_TRUE(choice.notice.isEmpty()) << choice.notice.toStdString();
+    else
+        EXPECT_TRUE(choice.notice.contains(c.notice)) << choice.notice.toStdString();
+}
+
+const QString x11 = QStringLiteral("x11");
+const QString wayland = QStringLiteral("wayland");
+const QString tty = QStringLiteral("tty");
+const QString socket = QStringLiteral("wayland-1");
+const QString display = QStringLiteral(":0");
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DesktopChoiceTable,
+    ::testing::Values(ChoiceCase{"x_session",
+                                 {x11, {}, display, QStringLiteral("XFCE")},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::X11,
+                                 {},
+                                 false},
+                      ChoiceCase{"x_session_wins_over_a_stray_wayland_socket",
+                                 {x11, socket, display, QStringLiteral("i3")},
+                                 Compositor::ListsWindows,
+                                 DesktopBackend::X11,
+                                 {},
+                                 false},
+                      ChoiceCase{"startx_from_a_console",
+                                 {tty, {}, display, {}},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::X11,
+                                 {},
+                                 false},
+                      ChoiceCase{"sway",
+                                 {wayland, socket, {}, QStringLiteral("sway")},
+                                 Compositor::ListsWindows,
+                                 DesktopBackend::Wlroots,
+                                 {},
+                                 true},
+                      ChoiceCase{"hyprland_with_xwayland",
+                                 {wayland, socket, display, QStringLiteral("Hyprland")},
+                                 Compositor::ListsWindows,
+                                 DesktopBackend::Wlroots,
+                                 {},
+                                 true},
+                      ChoiceCase{"wayland_socket_without_session_type",
+                                 {{}, socket, display, {}},
+                                 Compositor::ListsWindows,
+                                 DesktopBackend::Wlroots,
+                                 {},
+                                 true},
+                      ChoiceCase{"kde_plasma_never_falls_back_to_xwayland",
+                                 {wayland, socket, display, QStringLiteral("KDE")},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::None,
+                                 QStringLiteral("KDE Plasma on Wayland"),
+                                 true},
+                      ChoiceCase{"gnome_in_a_desktop_list",
+                                 {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::None,
+                                 QStringLiteral("GNOME on Wayland"),
+                                 true},
+                      ChoiceCase{"unknown_compositor",
+                                 {wayland, socket, display, QStringLiteral("weston")},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::None,
+                                 QStringLiteral("does not list its windows"),
+                                 true},
+                      ChoiceCase{"wayland_session_whose_compositor_is_gone",
+                                 {wayland, {}, display, {}},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::None,
+                                 QStringLiteral("does not list its windows"),
+                                 true},
+                      ChoiceCase{"no_desktop_at_all",
+                                 {tty, {}, {}, {}},
+                                 Compositor::ListsNothing,
+                                 DesktopBackend::None,
+                                 QStringLiteral("no desktop session"),
+                                 false}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& param) { return std::string(param.param.label); });
+
+} // namespace
