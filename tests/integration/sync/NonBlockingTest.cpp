@@ -73,6 +73,13 @@ std::vector<StoredActivity> storedActivities(const QString& path) {
     return rows;
 }
 
+// The rows after the one of the window shown while monitoring started, if that one was recorded.
+std::vector<StoredActivity> afterLeadIn(std::vector<StoredActivity> rows) {
+    if (!rows.empty() && rows.front().caption.endsWith(QStringLiteral(" - window 0")))
+        rows.erase(rows.begin());
+    return rows;
+}
+
 std::string describe(const std::vector<StoredActivity>& rows, const std::vector<double>& switchTimes) {
     std::string text = "rows:\n";
     for (const StoredActivity& row : rows)
@@ -197,11 +204,12 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     switcher.start();
     ASSERT_TRUE(runUntil([&] { return int(switchTimes.size()) >= kSwitches; }, 60000));
     // The activity between each two switches recorded, then all uploaded, each upload taking longer
-    // than the time-out. (The first window, shown while monitoring started, is too short to count.)
+    // than the time-out. (The first window, shown while monitoring started, lasts about a second: it may
+    // or may not reach min_act_length, so it is left out of the comparison.)
     const std::size_t expectedRows = kSwitches - 1;
     ASSERT_TRUE(runUntil(
         [&] {
-            const auto rows = storedActivities(options.path);
+            const auto rows = afterLeadIn(storedActivities(options.path));
             return rows.size() >= expectedRows && std::all_of(rows.begin(), rows.begin() + expectedRows,
                                                               [](const auto& r) { return r.sent; });
         },
@@ -221,8 +229,9 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     EXPECT_LE(worstLatencyMs, 100.0);
 
     // Row k is window k + 1, from switch k to switch k + 1, each stamp within a second of its switch.
-    const auto rows = storedActivities(options.path);
-    ASSERT_EQ(rows.size(), expectedRows) << describe(rows, switchTimes);
+    const auto stored = storedActivities(options.path);
+    const auto rows = afterLeadIn(stored);
+    ASSERT_EQ(rows.size(), expectedRows) << describe(stored, switchTimes);
     for (std::size_t k = 0; k < expectedRows; ++k) {
         SCOPED_TRACE(describe(rows, switchTimes) + "row " + std::to_string(k));
         EXPECT_TRUE(rows[k].caption.endsWith(QStringLiteral(" - window %1").arg(k + 1)));
@@ -230,7 +239,7 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
         EXPECT_LE(std::abs(double(rows[k].unixStop) - switchTimes[k + 1]), 1.0);
     }
     // Each row reached the server once.
-    EXPECT_EQ(int(server.activities().size()), int(rows.size()));
+    EXPECT_EQ(int(server.activities().size()), int(stored.size()));
     http.abandon();
 }
 
