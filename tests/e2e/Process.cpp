@@ -60,14 +60,4 @@ int runToEnd(const Process::Start& start, std::chrono::milliseconds timeout) {
     }
 }
 
-QStringList runningAgents() {
-    QStringList pids;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
-            pids << pid;
-    }
-    return pids;
-}
-
 } // namespace orvex::testing::e2e

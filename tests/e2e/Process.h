@@ -43,7 +43,4 @@ private:
 // Runs a program to its end; its exit code (-1 when it could not start or did not end in time).
 int runToEnd(const Process::Start& start, std::chrono::milliseconds timeout);
 
-// Process ids of running copies of the agent; a copy started elsewhere would make ours refuse to start.
-QStringList runningAgents();
-
 } // namespace orvex::testing::e2e

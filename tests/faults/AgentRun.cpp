@@ -36,17 +36,6 @@ constexpr Setting kSettings[] = {
 
 constexpr auto kAgentWindowTitle = "Orvex Desktop App";
 
-// Process ids of running copies of the agent; a copy started elsewhere would make ours refuse to start.
-QStringList runningAgents() {
-    QStringList pids;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        if (QFileInfo(exe).fileName() == QLatin1String("orvex-desktop-app"))
-            pids << pid;
-    }
-    return pids;
-}
-
 } // namespace
 
 AgentRun::AgentRun() : AgentRun(Options{}) {}
@@ -132,9 +121,6 @@ void AgentRun::startAgent() {
 }
 
 void AgentRun::launchAgent() {
-    if (!waitFor([] { return runningAgents().isEmpty(); }, 60s))
-        throw std::runtime_error("another copy of the agent runs on this machine (pids " +
-                                 runningAgents().join(' ').toStdString() + ")");
     agent_ = std::make_unique<e2e::Process>(
         e2e::Process::Start{.program = QStringLiteral(ORVEX_AGENT),
                             .arguments = {},

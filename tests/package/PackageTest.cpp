@@ -302,9 +302,6 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("runtime"))));
     QFile::setPermissions(path(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(waitFor([] { return runningAgents().isEmpty(); }, 120s))
-        << "another copy of the agent runs on this machine (pids " << runningAgents().join(' ').toStdString()
-        << "); the agent refuses to start a second one";
     agent_ = std::make_unique<Process>(Process::Start{.program = command.first(),
                                                       .arguments = command.mid(1),
                                                       .workingDirectory = home(),
