@@ -203,11 +203,21 @@ void AgentRun::finishUploadsAndStop() {
     EXPECT_EQ(stopAgent(), 0) << "the agent did not end cleanly on SIGTERM";
 }
 
+// The agent's rows stamped as sent are the server's rows, once each; rows not sent may only follow them
+// (the activity in progress is recorded when the agent ends).
 void expectUploadedOnce(const AgentRun& run) {
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
+    const std::vector<e2e::ActivityRow> recorded = run.agentRows();
     const std::vector<e2e::ActivityRow> server = run.serverRows();
     EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
-    EXPECT_EQ(orderProblems(agent), QString());
+    EXPECT_EQ(orderProblems(recorded), QString());
+    std::vector<e2e::ActivityRow> agent;
+    for (const e2e::ActivityRow& row : recorded) {
+        if (!row.sent.isEmpty()) {
+            EXPECT_EQ(agent.size(), std::size_t(&row - recorded.data()))
+                << "a sent row follows an unsent one";
+            agent.push_back(row);
+        }
+    }
     ASSERT_EQ(agent.size(), server.size());
     for (std::size_t k = 0; k < agent.size(); ++k)
         EXPECT_EQ(std::tie(agent[k].caption, agent[k].unixStart, agent[k].unixStop),
