@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)store::sql_grid_activities(db); });
 
     app::MonitorState state;
-    attempt([&] { store::sql_update_settings(db, state); });
+    attempt([&] { store::sql_update_settings(db, state.settings); });
     attempt([&] {
         store::ActivityRow row{QStringLiteral("13 Dec 2026 09:00:00"),
                                QStringLiteral("13 Dec 2026 09:01:00"),
