@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <signal.h>
@@ -50,20 +51,11 @@ void kwin_capture_nothing_changed(benchmark::State& state) {
 BENCHMARK(kwin_capture_after_caption_change)->Iterations(200)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(kwin_capture_nothing_changed);
 
-} // namespace
-
-int main(int argc, char** argv) {
-    KWinSession session;
-    if (!session.running()) {
-        std::fprintf(stderr, "no KWin: %s\n", session.failure().constData());
-        return 1;
-    }
-    // The adapter talks to the session's bus and compositor as the agent would.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", session.busAddress());
-    qputenv("WAYLAND_DISPLAY", session.runtime().path() + "/" + KWinSession::waylandDisplay());
+// Inside the session, as the test user (the session bus admits its own user only).
+int benchmarkInside(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    ChildProcess shown =
-        session.spawn(ORVEX_WAYLAND_TEST_WINDOW_PATH, {"org.example.bench", "title one", "title two"});
+    ChildProcess shown(ChildProcess::Spawn{
+        ORVEX_WAYLAND_TEST_WINDOW_PATH, {"org.example.bench", "title one", "title two"}, {}});
     window = shown.pid();
     KWinDesktop::Options options;
     options.scriptPath = QStringLiteral(ORVEX_KWIN_SCRIPT_PATH);
@@ -86,4 +78,26 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("ORVEX_BENCH_INSIDE"))
+        return benchmarkInside(argc, argv);
+    KWinSession session;
+    if (!session.running()) {
+        std::fprintf(stderr, "no KWin: %s\n", session.failure().constData());
+        return 1;
+    }
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << argv[i];
+    ChildProcess inside =
+        session.spawn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit(),
+                      arguments, {"ORVEX_BENCH_INSIDE=1"}, true);
+    while (const std::optional<QByteArray> line = inside.readLine(std::chrono::minutes(5)))
+        std::printf("%s\n", line->constData());
+    const std::optional<int> status = inside.waitForExit(std::chrono::minutes(10));
+    return status ? *status : 1;
 }
