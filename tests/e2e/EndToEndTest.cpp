@@ -3,6 +3,7 @@
 // the agent goes on recording, and a clean end on SIGTERM.
 #include "ActivityRows.h"
 #include "AgentClock.h"
+#include "AgentDataFile.h"
 #include "DemoCrm.h"
 #include "E2eDesktop.h"
 #include "Process.h"
@@ -152,28 +153,14 @@ protected:
     virtual QStringList extraServerArguments() const { return {}; }
 
     void makeWorkingDirectory() {
-        QStringList arguments{QStringLiteral("--out"),     workDir_ + QStringLiteral("/data.orvex"),
-                              QStringLiteral("--server"),  server_->url(),
-                              QStringLiteral("--ca"),      server_->caFile(),
-                              QStringLiteral("--company"), QStringLiteral("DEMO"),
-                              QStringLiteral("--login"),   QStringLiteral("demo"),
-                              QStringLiteral("--key"),     QStringLiteral("demo-key")};
+        QStringList settings;
         for (const Setting& setting : kSettings)
-            arguments << QStringLiteral("--set")
-                      << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
-                                                     QLatin1String(setting.dataFileValue));
-        const QString log = QDir(temp_.path()).filePath(QStringLiteral("datafile.log"));
-        ASSERT_EQ(runToEnd({.program = QStringLiteral(ORVEX_DATAFILE),
-                            .arguments = arguments,
-                            .workingDirectory = workDir_,
-                            .environment = environment_,
-                            .logFile = log},
-                           30s),
-                  0)
-            << "orvex-datafile failed";
-        const QDir icons(QStringLiteral(ORVEX_ICONS_DIR));
-        for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon));
+            settings << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
+                                                    QLatin1String(setting.dataFileValue));
+        ASSERT_EQ(makeAgentDataFile(QStringLiteral(ORVEX_DATAFILE), QStringLiteral(ORVEX_ICONS_DIR), workDir_,
+                                    *server_, settings, environment_,
+                                    QDir(temp_.path()).filePath(QStringLiteral("datafile.log"))),
+                  QString());
     }
 
     // Runs the event loop (which reaps ended children) until `done` holds or `timeout` passes.

@@ -160,6 +160,7 @@ protected:
              {"/usr/bin/orvex-desktop-app", "/usr/bin/orvex-datafile",
               "/usr/share/orvex-desktop-app/data.orvex", "/usr/share/orvex-desktop-app/icons/ico_32_grey.ico",
               "/usr/share/orvex-desktop-app/icons/ico_32_color_bluedot.ico",
+              "/usr/share/orvex-desktop-app/kwin/active-window.js",
               "/usr/share/applications/orvex-desktop-app.desktop",
               "/usr/share/icons/hicolor/48x48/apps/orvex-desktop-app.png",
               "/etc/xdg/autostart/orvex-desktop-app.desktop", "/usr/share/man/man1/orvex-desktop-app.1.gz",

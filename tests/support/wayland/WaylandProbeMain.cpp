@@ -1,6 +1,10 @@
-// wayland_desktop_probe: runs the wlroots desktop adapter on WAYLAND_DISPLAY and writes, one JSON object
-// per line, each foreground it reports (with the name and caption the capture rules make of it) and
-// each key-down its presence signal stands in for. Arguments: the retry interval in milliseconds.
+// wayland_desktop_probe: runs a Wayland desktop adapter on WAYLAND_DISPLAY and writes, one JSON object per
+// line, each foreground it reports (with the name and caption the capture rules make of it) and each
+// key-down its presence signal stands in for. Arguments: the wlroots adapter's retry interval in
+// milliseconds, or "--kwin SCRIPT" for the KWin adapter with that script (it first writes whether the
+// script runs).
+#include "entry/QuitOnSignal.h"
+#include "platform/kwin/KWinDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "tracking/CaptureRules.h"
 
@@ -9,6 +13,8 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace orvex;
 
@@ -24,10 +30,23 @@ void writeLine(const QJsonObject& line) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    platform::wayland::WlrootsDesktop::Options options;
-    if (argc > 1)
-        options.reconnectInterval = std::chrono::milliseconds(std::atoi(argv[1]));
-    platform::wayland::WlrootsDesktop desktop(options);
+    std::unique_ptr<platform::Desktop> adapter;
+    if (argc > 2 && std::strcmp(argv[1], "--kwin") == 0) {
+        platform::kwin::KWinDesktop::Options options;
+        options.scriptPath = QString::fromLocal8Bit(argv[2]);
+        auto kwin = std::make_unique<platform::kwin::KWinDesktop>(options);
+        const bool started = kwin->start();
+        writeLine({{"event", "script"}, {"running", started}, {"failure", kwin->failure()}});
+        adapter = std::move(kwin);
+    } else {
+        platform::wayland::WlrootsDesktop::Options options;
+        if (argc > 1)
+            options.reconnectInterval = std::chrono::milliseconds(std::atoi(argv[1]));
+        adapter = std::make_unique<platform::wayland::WlrootsDesktop>(options);
+    }
+    platform::Desktop& desktop = *adapter;
+    // SIGTERM ends the event loop, so the adapter ends as in the agent (the KWin script unloaded).
+    entry::quitOnSignals();
 
     std::optional<platform::ForegroundFacts> reported;
     auto report = [&] {
@@ -40,6 +59,7 @@ int main(int argc, char** argv) {
                    {"hasWindow", facts.hasWindow},
                    {"title", facts.title},
                    {"appId", facts.appId},
+                   {"executable", facts.executablePath},
                    {"name", program.Name},
                    {"caption", program.Caption},
                    {"unchanged", desktop.foregroundUnchanged()}});

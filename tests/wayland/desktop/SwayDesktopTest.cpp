@@ -1,6 +1,7 @@
 // The wlroots desktop adapter against a headless sway: foot terminals whose titles come from escape
 // sequences, focus moved by swaymsg, keys typed by wtype, the compositor killed and started again. The
 // adapter runs in wayland_desktop_probe as the test user and reports each change as a JSON line.
+#include "support/wayland/ProbeLines.h"
 #include "support/wayland/SwaySession.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using orvex::testing::wayland::ChildProcess;
+using orvex::testing::wayland::ProbeLines;
 using orvex::testing::wayland::SwaySession;
 using namespace std::chrono_literals;
 
@@ -37,21 +39,9 @@ protected:
         ASSERT_TRUE((*hook)["installed"].toBool()) << "no idle protocol";
     }
 
-    // Reads the probe's lines until one satisfies `wanted`; nothing when none did in time.
     std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& wanted,
                                        std::chrono::milliseconds timeout = 8s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            const std::optional<QByteArray> line = probe_->readLine(std::max(left, 1ms));
-            if (!line)
-                return std::nullopt;
-            const QJsonObject object = QJsonDocument::fromJson(*line).object();
-            if (wanted(object))
-                return object;
-        }
-        return std::nullopt;
+        return ProbeLines(*probe_).waitFor(wanted, timeout);
     }
 
     std::optional<QJsonObject> waitForForeground(const QString& appId, const QString& title) {
@@ -83,14 +73,8 @@ protected:
 
     void closeTerminal(const QByteArray& appId) { terminals_.erase(appId); }
 
-    // No key-down for `quiet` in a row, within `timeout`.
     bool becameIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (!waitFor([](const QJsonObject& l) { return l["event"] == "keydown"; }, quiet))
-                return true;
-        }
-        return false;
+        return ProbeLines(*probe_).becameIdle(quiet, timeout);
     }
 
     SwaySession sway_;
