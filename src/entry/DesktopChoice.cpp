@@ -1,6 +1,8 @@
 #include "entry/DesktopChoice.h"
 
 #include "platform/NoDesktop.h"
+#include "platform/gnome/ExtensionNames.h"
+#include "platform/gnome/GnomeShellDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "platform/x11/XcbDesktop.h"
 
@@ -40,8 +42,8 @@ SessionFacts SessionFacts::fromEnvironment() {
                         environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
 }
 
-DesktopChoice ChooseDesktop(const SessionFacts& session,
-                            const std::function<bool()>& compositorListsWindows) {
+DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<bool()>& compositorListsWindows,
+                            const std::function<bool()>& gnomeExtensionAnswers) {
     if (!isWaylandSession(session)) {
         if (session.sessionType == QLatin1String("x11") || !session.x11Display.isEmpty())
             return DesktopChoice{DesktopBackend::X11, QStringLiteral("X11"), {}};
@@ -53,24 +55,38 @@ DesktopChoice ChooseDesktop(const SessionFacts& session,
     if (desktopIs(session, QStringLiteral("KDE")))
         return unsupported(QStringLiteral("none (KDE Plasma on Wayland)"),
                            QStringLiteral("Not recording: KDE Plasma on Wayland is not supported yet"));
-    if (desktopIs(session, QStringLiteral("GNOME")))
-        return unsupported(QStringLiteral("none (GNOME on Wayland)"),
-                           QStringLiteral("Not recording: GNOME on Wayland is not supported yet"));
+    if (desktopIs(session, QStringLiteral("GNOME"))) {
+        if (gnomeExtensionAnswers())
+            return DesktopChoice{
+                DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
+        return unsupported(QStringLiteral("none (GNOME Shell extension not enabled)"),
+                           QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
+                               .arg(QLatin1String(platform::gnome::extensionUuid)));
+    }
     return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
                        QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
 }
 
 ChosenDesktop BuildDesktop() {
     std::unique_ptr<platform::wayland::WlrootsDesktop> wlroots;
-    const DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), [&wlroots] {
-        wlroots = std::make_unique<platform::wayland::WlrootsDesktop>();
-        return wlroots->offersForeground();
-    });
+    std::unique_ptr<platform::gnome::GnomeShellDesktop> gnome;
+    const DesktopChoice choice = ChooseDesktop(
+        SessionFacts::fromEnvironment(),
+        [&wlroots] {
+            wlroots = std::make_unique<platform::wayland::WlrootsDesktop>();
+            return wlroots->offersForeground();
+        },
+        [&gnome] {
+            gnome = std::make_unique<platform::gnome::GnomeShellDesktop>();
+            return gnome->extensionAnswers();
+        });
     switch (choice.backend) {
     case DesktopBackend::X11:
         return {std::make_unique<platform::x11::XcbDesktop>(), choice};
     case DesktopBackend::Wlroots:
         return {std::move(wlroots), choice};
+    case DesktopBackend::Gnome:
+        return {std::move(gnome), choice};
     case DesktopBackend::None:
         break;
     }

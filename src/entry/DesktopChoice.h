@@ -17,7 +17,7 @@ struct SessionFacts {
     static SessionFacts fromEnvironment();
 };
 
-enum class DesktopBackend { X11, Wlroots, None };
+enum class DesktopBackend { X11, Wlroots, Gnome, None };
 
 struct DesktopChoice {
     DesktopBackend backend = DesktopBackend::None;
@@ -30,8 +30,12 @@ struct DesktopChoice {
 
 // The adapter for this session. On a Wayland session the X11 adapter is never chosen: it would see only
 // the XWayland windows. `compositorListsWindows` asks the Wayland compositor whether it offers the
-// foreign-toplevel management protocol; it is asked only on a Wayland session.
-DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<bool()>& compositorListsWindows);
+// foreign-toplevel management protocol; it is asked only on a Wayland session. `gnomeExtensionAnswers`
+// asks whether the agent's GNOME Shell extension answers on the session bus; it is asked only on a
+// GNOME Wayland session whose compositor lists no windows.
+DesktopChoice ChooseDesktop(
+    const SessionFacts& session, const std::function<bool()>& compositorListsWindows,
+    const std::function<bool()>& gnomeExtensionAnswers = [] { return false; });
 
 struct ChosenDesktop {
     std::unique_ptr<platform::Desktop> desktop;

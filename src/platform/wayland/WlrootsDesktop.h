@@ -10,6 +10,10 @@
 class QSocketNotifier;
 class QTimer;
 
+namespace orvex::platform::qt {
+class PresencePulse;
+}
+
 namespace orvex::platform::wayland {
 
 class WaylandConnection;
@@ -73,7 +77,7 @@ private:
     // A notifier of a lost connection, disabled, kept until it is certainly not inside its own signal.
     std::unique_ptr<QSocketNotifier> retiredNotifier_;
     std::unique_ptr<QTimer> reconnectTimer_;
-    std::unique_ptr<QTimer> presenceTimer_;
+    std::unique_ptr<qt::PresencePulse> presence_;
     std::function<void()> onForegroundChange_;
     std::function<void()> onKeyDown_;
     std::chrono::steady_clock::time_point lastAttempt_{};

@@ -1,10 +1,10 @@
 #include "support/wayland/SwaySession.h"
 
+#include "support/wayland/WaylandTestSetup.h"
 #include "support/x11/XvfbSession.h"
 
 #include <QDir>
 #include <QFile>
-#include <cstdlib>
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,16 +16,10 @@ namespace {
 // Made by scripts/setup-wayland-tests.sh.
 constexpr const char* testUser = "orvex-wayland-test";
 
-// Installs what is missing and makes the test user, once per test program.
-bool prepared() {
-    static const bool done = std::system("bash " ORVEX_WAYLAND_SETUP_SCRIPT) == 0;
-    return done;
-}
-
 } // namespace
 
 SwaySession::SwaySession() : runtime_(QDir::tempPath() + QStringLiteral("/orvex-sway-XXXXXX")) {
-    if (!prepared()) {
+    if (!waylandTestsPrepared()) {
         failure_ = "scripts/setup-wayland-tests.sh failed";
         return;
     }

@@ -1,6 +1,11 @@
-// wayland_desktop_probe: runs the wlroots desktop adapter on WAYLAND_DISPLAY and writes, one JSON object
-// per line, each foreground it reports (with the name and caption the capture rules make of it) and
-// each key-down its presence signal stands in for. Arguments: the retry interval in milliseconds.
+// wayland_desktop_probe: runs a Wayland desktop adapter and writes, one JSON object per line, each
+// foreground it reports (with the name and caption the capture rules make of it) and each key-down its
+// presence signal stands in for. Arguments:
+//   RETRY_MS   the wlroots adapter on WAYLAND_DISPLAY, connecting again every RETRY_MS
+//   gnome      the GNOME Shell adapter on the session bus; first line: whether the extension answers
+//   choose     the adapter the agent would choose for this session: one line, then the end
+#include "entry/DesktopChoice.h"
+#include "platform/gnome/GnomeShellDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "tracking/CaptureRules.h"
 
@@ -20,15 +25,8 @@ void writeLine(const QJsonObject& line) {
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    platform::wayland::WlrootsDesktop::Options options;
-    if (argc > 1)
-        options.reconnectInterval = std::chrono::milliseconds(std::atoi(argv[1]));
-    platform::wayland::WlrootsDesktop desktop(options);
-
+// Reports what `desktop` says until the program is ended.
+int probe(QCoreApplication& application, platform::Desktop& desktop) {
     std::optional<platform::ForegroundFacts> reported;
     auto report = [&] {
         const platform::ForegroundFacts facts = desktop.foreground();
@@ -40,6 +38,7 @@ int main(int argc, char** argv) {
                    {"hasWindow", facts.hasWindow},
                    {"title", facts.title},
                    {"appId", facts.appId},
+                   {"executable", facts.executablePath},
                    {"name", program.Name},
                    {"caption", program.Caption},
                    {"unchanged", desktop.foregroundUnchanged()}});
@@ -51,4 +50,27 @@ int main(int argc, char** argv) {
                                    })}});
     report();
     return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "choose") {
+        const entry::ChosenDesktop chosen = entry::BuildDesktop();
+        writeLine(
+            {{"event", "choice"}, {"adapter", chosen.choice.adapterName}, {"notice", chosen.choice.notice}});
+        return 0;
+    }
+    if (mode == "gnome") {
+        platform::gnome::GnomeShellDesktop desktop;
+        writeLine({{"event", "extension"}, {"answers", desktop.extensionAnswers()}});
+        return probe(application, desktop);
+    }
+    platform::wayland::WlrootsDesktop::Options options;
+    if (!mode.isEmpty())
+        options.reconnectInterval = std::chrono::milliseconds(mode.toInt());
+    platform::wayland::WlrootsDesktop desktop(options);
+    return probe(application, desktop);
 }

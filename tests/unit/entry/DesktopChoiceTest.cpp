@@ -15,6 +15,7 @@ struct ChoiceCase {
     DesktopBackend backend;
     QString notice; // a part of the notice; empty: no notice
     bool compositorAsked;
+    bool gnomeExtensionAnswers = false;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
@@ -26,10 +27,13 @@ class DesktopChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(DesktopChoiceTable, PicksTheAdapterAndSaysWhyNone) {
     const ChoiceCase& c = GetParam();
     bool asked = false;
-    const DesktopChoice choice = ChooseDesktop(c.session, [&] {
-        asked = true;
-        return c.compositor == Compositor::ListsWindows;
-    });
+    const DesktopChoice choice = ChooseDesktop(
+        c.session,
+        [&] {
+            asked = true;
+            return c.compositor == Compositor::ListsWindows;
+        },
+        [&] { return c.gnomeExtensionAnswers; });
     EXPECT_EQ(choice.backend, c.backend);
     EXPECT_EQ(asked, c.compositorAsked);
     EXPECT_FALSE(choice.adapterName.isEmpty());
@@ -89,11 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  DesktopBackend::None,
                                  QStringLiteral("KDE Plasma on Wayland"),
                                  true},
-                      ChoiceCase{"gnome_in_a_desktop_list",
+                      ChoiceCase{
+                          "gnome_without_the_extension_says_how_to_enable_it",
+                          {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
+                          Compositor::ListsNothing,
+                          DesktopBackend::None,
+                          QStringLiteral("gnome-extensions enable orvex@orvex.example, then log in again"),
+                          true},
+                      ChoiceCase{"gnome_with_the_extension_answering",
                                  {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
                                  Compositor::ListsNothing,
+                                 DesktopBackend::Gnome,
+                                 {},
+                                 true,
+                                 true},
+                      ChoiceCase{"the_extension_is_not_asked_outside_gnome",
+                                 {wayland, socket, display, QStringLiteral("weston")},
+                                 Compositor::ListsNothing,
                                  DesktopBackend::None,
-                                 QStringLiteral("GNOME on Wayland"),
+                                 QStringLiteral("does not list its windows"),
+                                 true,
                                  true},
                       ChoiceCase{"unknown_compositor",
                                  {wayland, socket, display, QStringLiteral("weston")},
