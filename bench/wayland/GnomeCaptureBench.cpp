@@ -36,7 +36,7 @@ void foreground_capture_after_title_change(benchmark::State& state) {
         const QByteArray title = "title " + QByteArray::number(++n);
         // The signal reaches the bus's thread and waits in this thread's event queue for the capture.
         retitleTerminal(fifo, title);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         state.ResumeTiming();
         QCoreApplication::processEvents();
         const orvex::platform::ForegroundFacts facts = desktop->foreground();
