@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the `wayland` tests need beyond the rest of the suite: a headless sway, foot terminals, wtype,
-# GNOME Shell, and an unprivileged user to run sway as (sway refuses to run as root). The tests call it; safe to run
-# again: it goes to the package registry only when something is missing.
+# GNOME Shell, and an unprivileged user to run sway as (sway refuses to run as root). The tests call it;
+# safe to run again: it goes to the package registry only when something is missing.
 set -euo pipefail
 
 user=orvex-wayland-test

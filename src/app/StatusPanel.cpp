@@ -11,7 +11,10 @@ void RebuildStatusMemo(Agent& agent) {
     agent.screen.CustomtextMemo1 = QStringList{s.memo1_line1, s.memo1_line2, s.memo1_line3};
 }
 
-void SetTrayIconFile(Agent& agent, const QString& path) {
+void SetTrayIconFile(Agent& agent, const QString& requested) {
+    // While no adapter can read this desktop nothing is recorded: the icon shows that problem, whatever
+    // the display asks for (the status panel's notice line says what to do).
+    const QString& path = agent.screen.DesktopNotice.isEmpty() ? requested : kIconGreyRedDot;
     try {
         agent.ports.dialogs.loadTrayIcon(path);
     } catch (const std::exception& error) {

@@ -68,6 +68,8 @@ void FormCreate(Agent& agent) {
     s.DefaultIconPath = kIconGrey;
     s.GreenIconPath = kIconGreyGreenDot;
     s.RedIconPath = kIconGreyRedDot;
+    if (!agent.screen.DesktopNotice.isEmpty())
+        SetTrayIconFile(agent, s.DefaultIconPath);
     s.NextSendActTime = SecondOfDayNow(agent);
     s.NextGetSettingsTime = 10;
     s.sendingChannelIsFree = true;

@@ -49,4 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "BothMissing", {app::kIconColor, app::kIconColorGreenDot}, 2, app::kIconColor}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(TrayIconFile, ShowsTheProblemWhateverTheDisplayAsksWhileNoAdapterReadsTheDesktop) {
+    TestAgent t;
+    t.screen().DesktopNotice =
+        QStringLiteral("Not recording: this Wayland desktop does not list its windows");
+    for (const QString& requested :
+         {app::kIconColor, app::kIconColorGreenDot, app::kIconColorBlueDot, app::kIconGrey}) {
+        app::SetTrayIconFile(*t.agent, requested);
+        EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot) << requested.toStdString();
+    }
+    t.screen().DesktopNotice.clear();
+    app::SetTrayIconFile(*t.agent, app::kIconColor);
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconColor);
+}
+
 } // namespace
