@@ -192,10 +192,9 @@ bool GnomeShellSession::closeOverview() {
 }
 
 bool GnomeShellSession::enableExtension() {
-    const QDBusMessage reply =
-        bus().call(shellCall(QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"),
-                             {QString::fromLatin1(extensionUuid)}));
-    if (!answered(reply))
+    // The command the notice gives the user.
+    ChildProcess command = spawn("gnome-extensions", {"enable", extensionUuid});
+    if (command.waitForExit(10s) != 0)
         return false;
     return x11::waitUntil(
         [this] {

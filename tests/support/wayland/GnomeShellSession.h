@@ -38,7 +38,8 @@ public:
     ChildProcess spawn(const QByteArray& program, const QList<QByteArray>& arguments,
                        const QList<QByteArray>& environment = {}, bool captureOutput = false) const;
 
-    // Enables the agent's extension through the shell and waits until its object is on the bus.
+    // Enables the agent's extension with `gnome-extensions enable`, as the user does, and waits until its
+    // object is on the bus.
     bool enableExtension();
     // Input as a user's, through Mutter's remote-desktop interface: one key pressed and released.
     bool pressKey();
