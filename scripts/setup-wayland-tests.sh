@@ -8,6 +8,8 @@ user=orvex-wayland-test
 packages=(sway foot wtype fonts-dejavu-core)
 # GNOME Shell runs headless for the GNOME adapter's tests (about 500 MB without the recommended packages).
 packages+=(gnome-shell)
+# waybar's tray is the StatusNotifierItem host of the tray test.
+packages+=(waybar)
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "The wayland tests run sway as a user of their own; run them as root." >&2
