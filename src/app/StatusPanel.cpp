@@ -12,6 +12,7 @@ void RebuildStatusMemo(Agent& agent) {
 }
 
 void SetTrayIconFile(Agent& agent, const QString& requested) {
+    agent.state.requestedTrayIconFile = requested;
     // While no adapter can read this desktop nothing is recorded: the icon shows that problem, whatever
     // the display asks for (the status panel's notice line says what to do).
     const QString& path = agent.screen.DesktopNotice.isEmpty() ? requested : kIconGreyRedDot;
@@ -28,6 +29,17 @@ void SetTrayIconFile(Agent& agent, const QString& requested) {
         return;
     }
     agent.screen.TrayIconFile = path;
+}
+
+void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice) {
+    agent.screen.DesktopAdapterName = adapterName;
+    if (agent.screen.DesktopNotice == notice)
+        return;
+    agent.screen.DesktopNotice = notice;
+    const MonitorState& s = agent.state;
+    const QString icon = s.requestedTrayIconFile.isEmpty() ? s.DefaultIconPath : s.requestedTrayIconFile;
+    if (!icon.isEmpty())
+        SetTrayIconFile(agent, icon);
 }
 
 void StartBlink(Agent& agent) {

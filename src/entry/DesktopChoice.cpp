@@ -42,6 +42,14 @@ SessionFacts SessionFacts::fromEnvironment() {
                         environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
 }
 
+DesktopChoice GnomeChoice(bool extensionAnswers) {
+    if (extensionAnswers)
+        return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
+    return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("none (GNOME Shell extension not enabled)"),
+                         QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
+                             .arg(QLatin1String(platform::gnome::extensionUuid))};
+}
+
 DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<bool()>& compositorListsWindows,
                             const std::function<bool()>& gnomeExtensionAnswers) {
     if (!isWaylandSession(session)) {
@@ -55,14 +63,8 @@ DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<boo
     if (desktopIs(session, QStringLiteral("KDE")))
         return unsupported(QStringLiteral("none (KDE Plasma on Wayland)"),
                            QStringLiteral("Not recording: KDE Plasma on Wayland is not supported yet"));
-    if (desktopIs(session, QStringLiteral("GNOME"))) {
-        if (gnomeExtensionAnswers())
-            return DesktopChoice{
-                DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
-        return unsupported(QStringLiteral("none (GNOME Shell extension not enabled)"),
-                           QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
-                               .arg(QLatin1String(platform::gnome::extensionUuid)));
-    }
+    if (desktopIs(session, QStringLiteral("GNOME")))
+        return GnomeChoice(gnomeExtensionAnswers());
     return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
                        QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
 }
@@ -85,8 +87,15 @@ ChosenDesktop BuildDesktop() {
         return {std::make_unique<platform::x11::XcbDesktop>(), choice};
     case DesktopBackend::Wlroots:
         return {std::move(wlroots), choice};
-    case DesktopBackend::Gnome:
-        return {std::move(gnome), choice};
+    case DesktopBackend::Gnome: {
+        platform::gnome::GnomeShellDesktop* adapter = gnome.get();
+        ChosenDesktop chosen{std::move(gnome), choice, {}};
+        chosen.followChanges = [adapter](std::function<void(const DesktopChoice&)> onChange) {
+            adapter->onExtensionChange(
+                [onChange = std::move(onChange)](bool answering) { onChange(GnomeChoice(answering)); });
+        };
+        return chosen;
+    }
     case DesktopBackend::None:
         break;
     }

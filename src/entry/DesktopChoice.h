@@ -32,14 +32,22 @@ struct DesktopChoice {
 // the XWayland windows. `compositorListsWindows` asks the Wayland compositor whether it offers the
 // foreign-toplevel management protocol; it is asked only on a Wayland session. `gnomeExtensionAnswers`
 // asks whether the agent's GNOME Shell extension answers on the session bus; it is asked only on a
-// GNOME Wayland session whose compositor lists no windows.
+// GNOME Wayland session whose compositor lists no windows. On GNOME the GNOME Shell adapter is chosen
+// either way: without the extension it reports no window (nothing is recorded) and the notice says how
+// to enable it; the extension may still come (see `ChosenDesktop::followChanges`).
 DesktopChoice ChooseDesktop(
     const SessionFacts& session, const std::function<bool()>& compositorListsWindows,
     const std::function<bool()>& gnomeExtensionAnswers = [] { return false; });
 
+// The GNOME choice as the extension answers or not.
+DesktopChoice GnomeChoice(bool extensionAnswers);
+
 struct ChosenDesktop {
     std::unique_ptr<platform::Desktop> desktop;
     DesktopChoice choice;
+    // Where the choice can change while the agent runs (the GNOME extension starting after the agent,
+    // or leaving), registers a call with each new choice; empty elsewhere.
+    std::function<void(std::function<void(const DesktopChoice&)>)> followChanges{};
 };
 
 // Chooses for the real environment and builds the adapter.

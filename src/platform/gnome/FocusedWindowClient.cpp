@@ -29,8 +29,9 @@ std::optional<FocusedWindow> readAnswer(const QDBusMessage& answer) {
 } // namespace
 
 FocusedWindowClient::FocusedWindowClient(QDBusConnection bus,
-                                         std::function<void(const FocusedWindow&)> onReport)
-    : bus_(std::move(bus)), onReport_(std::move(onReport)) {
+                                         std::function<void(const FocusedWindow&)> onReport,
+                                         std::function<void(bool answering)> onAnswering)
+    : bus_(std::move(bus)), onReport_(std::move(onReport)), onAnswering_(std::move(onAnswering)) {
     // Signals are taken only from the process that owns the service's name.
     bus_.connect(QLatin1String(focusedWindowService), QLatin1String(focusedWindowPath),
                  QLatin1String(focusedWindowInterface), QStringLiteral("Changed"), QStringLiteral("bsis"),
@@ -42,6 +43,7 @@ FocusedWindowClient::FocusedWindowClient(QDBusConnection bus,
     connect(serviceWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         pendingAnswer_.reset();
         report({});
+        onAnswering_(false);
     });
 }
 
@@ -59,6 +61,7 @@ bool FocusedWindowClient::askNow(std::chrono::milliseconds timeout) {
     if (!answer)
         return false;
     report(*answer);
+    onAnswering_(true);
     return true;
 }
 
@@ -66,8 +69,10 @@ void FocusedWindowClient::askLater() {
     pendingAnswer_ = std::make_unique<QDBusPendingCallWatcher>(bus_.asyncCall(focusedCall()));
     connect(pendingAnswer_.get(), &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* call) {
-                if (const std::optional<FocusedWindow> answer = readAnswer(call->reply()))
+                if (const std::optional<FocusedWindow> answer = readAnswer(call->reply())) {
                     report(*answer);
+                    onAnswering_(true);
+                }
                 // Deleted later: this runs inside the watcher's own signal.
                 pendingAnswer_.release()->deleteLater();
             });

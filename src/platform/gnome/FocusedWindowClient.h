@@ -21,11 +21,13 @@ struct FocusedWindow {
 };
 
 // The extension's object on the session bus: its change signal, and its answer when it (re)appears.
-// While the extension is not on the bus the report is "no window".
+// While the extension is not on the bus the report is "no window". `onAnswering` is told when the
+// extension starts answering (enabled, possibly after the agent started) and when it leaves the bus.
 class FocusedWindowClient final : public QObject {
     Q_OBJECT
 public:
-    FocusedWindowClient(QDBusConnection bus, std::function<void(const FocusedWindow&)> onReport);
+    FocusedWindowClient(QDBusConnection bus, std::function<void(const FocusedWindow&)> onReport,
+                        std::function<void(bool answering)> onAnswering);
     ~FocusedWindowClient() override;
 
     // Asks the extension now, waiting at most `timeout`; whether it answered (the answer is reported).
@@ -40,6 +42,7 @@ private:
 
     QDBusConnection bus_;
     std::function<void(const FocusedWindow&)> onReport_;
+    std::function<void(bool answering)> onAnswering_;
     std::unique_ptr<QDBusServiceWatcher> serviceWatcher_;
     std::unique_ptr<QDBusPendingCallWatcher> pendingAnswer_;
 };

@@ -12,12 +12,25 @@ GnomeShellDesktop::GnomeShellDesktop(QDBusConnection bus) : GnomeShellDesktop(st
 GnomeShellDesktop::GnomeShellDesktop(QDBusConnection bus, Options options)
     : bus_(std::move(bus)), options_(options),
       client_(std::make_unique<FocusedWindowClient>(
-          bus_, [this](const FocusedWindow& window) { reported(window); })) {}
+          bus_, [this](const FocusedWindow& window) { reported(window); },
+          [this](bool answering) { this->answering(answering); })) {}
 
 GnomeShellDesktop::~GnomeShellDesktop() = default;
 
 bool GnomeShellDesktop::extensionAnswers() {
     return client_->askNow(options_.answerTimeout);
+}
+
+void GnomeShellDesktop::onExtensionChange(std::function<void(bool answering)> onChange) {
+    onExtensionChange_ = std::move(onChange);
+}
+
+void GnomeShellDesktop::answering(bool answering) {
+    if (answering == extensionAnswering_)
+        return;
+    extensionAnswering_ = answering;
+    if (onExtensionChange_)
+        onExtensionChange_(answering);
 }
 
 ForegroundFacts GnomeShellDesktop::foreground() {

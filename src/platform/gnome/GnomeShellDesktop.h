@@ -36,6 +36,9 @@ public:
 
     // Whether the extension is enabled and answers now (it then reports the focused window).
     bool extensionAnswers();
+    // Calls `onChange` whenever the extension starts answering or leaves the bus. GNOME Shell enables
+    // extensions only after its start-up, so an agent started with the session may come first.
+    void onExtensionChange(std::function<void(bool answering)> onChange);
 
     // The last report; no D-Bus round trip.
     ForegroundFacts foreground() override;
@@ -51,12 +54,15 @@ public:
 
 private:
     void reported(const FocusedWindow& window);
+    void answering(bool answering);
 
     QDBusConnection bus_;
     Options options_;
     ForegroundFacts facts_;
     bool factsRead_ = false;
     std::function<void()> onForegroundChange_;
+    bool extensionAnswering_ = false;
+    std::function<void(bool answering)> onExtensionChange_;
     std::unique_ptr<qt::PresencePulse> presence_;
     std::unique_ptr<MutterIdleWatch> idleWatch_;
     std::unique_ptr<FocusedWindowClient> client_;

@@ -2,7 +2,8 @@
 // foreground it reports (with the name and caption the capture rules make of it) and each key-down its
 // presence signal stands in for. Arguments:
 //   RETRY_MS   the wlroots adapter on WAYLAND_DISPLAY, connecting again every RETRY_MS
-//   gnome      the GNOME Shell adapter on the session bus; first line: whether the extension answers
+//   gnome      the GNOME Shell adapter on the session bus; first line, and again on each change: whether
+//              the extension answers
 //   choose     the adapter the agent would choose for this session: one line, then the end
 #include "entry/DesktopChoice.h"
 #include "platform/gnome/GnomeShellDesktop.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     if (mode == "gnome") {
         platform::gnome::GnomeShellDesktop desktop;
         writeLine({{"event", "extension"}, {"answers", desktop.extensionAnswers()}});
+        desktop.onExtensionChange([](bool answers) {
+            writeLine({{"event", "extension"}, {"answers", answers}});
+        });
         return probe(application, desktop);
     }
     platform::wayland::WlrootsDesktop::Options options;

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "gnome_without_the_extension_says_how_to_enable_it",
                           {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
                           Compositor::ListsNothing,
-                          DesktopBackend::None,
+                          DesktopBackend::Gnome,
                           QStringLiteral("gnome-extensions enable orvex@orvex.example, then log in again"),
                           true},
                       ChoiceCase{"gnome_with_the_extension_answering",

@@ -58,9 +58,12 @@ TEST(TrayIconFile, ShowsTheProblemWhateverTheDisplayAsksWhileNoAdapterReadsTheDe
         app::SetTrayIconFile(*t.agent, requested);
         EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot) << requested.toStdString();
     }
-    t.screen().DesktopNotice.clear();
-    app::SetTrayIconFile(*t.agent, app::kIconColor);
-    EXPECT_EQ(t.screen().TrayIconFile, app::kIconColor);
+    // The problem solved while the agent runs: the icon the displays asked for last shows at once.
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("Wayland (GNOME Shell extension)"), {});
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGrey);
+    EXPECT_EQ(t.screen().DesktopAdapterName, "Wayland (GNOME Shell extension)");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none"), QStringLiteral("Not recording"));
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot);
 }
 
 } // namespace

@@ -93,6 +93,8 @@ TEST_F(GnomeShellDesktop, NoticeUntilTheExtensionIsEnabledThenFocusAndCaptions) 
     ASSERT_NO_FATAL_FAILURE(startProbe());
     EXPECT_FALSE(extensionAnsweredAtStart_);
     ASSERT_TRUE(shell_.enableExtension()) << "the extension did not come up on the bus";
+    EXPECT_TRUE(
+        waitFor([](const QJsonObject& l) { return l["event"] == "extension" && l["answers"].toBool(); }));
     const QJsonObject after = choice();
     EXPECT_EQ(after["adapter"].toString(), "Wayland (GNOME Shell extension)");
     EXPECT_EQ(after["notice"].toString(), QString());
