@@ -37,7 +37,8 @@ void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& 
         return;
     agent.screen.DesktopNotice = notice;
     const MonitorState& s = agent.state;
-    const QString icon = s.tray.requestedTrayIconFile.isEmpty() ? s.tray.DefaultIconPath : s.tray.requestedTrayIconFile;
+    const QString icon =
+        s.tray.requestedTrayIconFile.isEmpty() ? s.tray.DefaultIconPath : s.tray.requestedTrayIconFile;
     if (!icon.isEmpty())
         SetTrayIconFile(agent, icon);
 }

@@ -43,12 +43,13 @@ void ButtonSendActClick(app::Agent& agent) {
         return;
 
     SendingChannel channel(s);
-    setDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait, std::int64_t(s.schedule.secNow) + s.settings.send_act_interval,
-               s.settings.send_act_interval);
+    setDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait,
+               std::int64_t(s.schedule.secNow) + s.settings.send_act_interval, s.settings.send_act_interval);
     if (!s.schedule.accepted_unstamped_porc.isEmpty()) {
         // The server has this row already: only its stamp is written, and this run sends nothing.
         try {
-            store::sql_mark_sent(agent.db, s.schedule.accepted_unstamped_sent, s.schedule.accepted_unstamped_porc);
+            store::sql_mark_sent(agent.db, s.schedule.accepted_unstamped_sent,
+                                 s.schedule.accepted_unstamped_porc);
         } catch (...) {
             backOff(agent);
             app::EnterUploadFailedDisplay(agent, &s.texts[app::Text::preklad_g2_nok7]);

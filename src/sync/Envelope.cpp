@@ -9,7 +9,8 @@ RequestFields SetRequestFields(const QString& c, const QString& a, const QString
 }
 
 QString credentialText(const app::MonitorState& state) {
-    return state.credentials.kodf + QLatin1Char('|') + state.credentials.login + QLatin1Char('|') + state.credentials.orvexkey;
+    return state.credentials.kodf + QLatin1Char('|') + state.credentials.login + QLatin1Char('|') +
+           state.credentials.orvexkey;
 }
 
 platform::HttpRequest buildRequest(const app::MonitorState& state, const RequestFields& fields) {

@@ -42,7 +42,8 @@ Outcome signIn(app::Agent& agent, const PostOutcome& posted) {
         try {
             if (Response == QLatin1String("1")) {
                 ApplySettingsReply(agent, posted.reply);
-                store::sql_update_credentials(agent.db, s.credentials.kodf, s.credentials.login, s.credentials.orvexkey);
+                store::sql_update_credentials(agent.db, s.credentials.kodf, s.credentials.login,
+                                              s.credentials.orvexkey);
                 s.startup.dalsiFrame = app::words::FrameMonStatus;
             } else if (Response == QLatin1String("2")) {
                 agent.ports.dialogs.showMessage(kWrongLoginData);
@@ -105,7 +106,8 @@ void Button3Click(app::Agent& agent) {
     app::StartBlink(agent);
     agent.screen.LabelSplashStatus = kConnectingText;
 
-    const bool complete = !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
+    const bool complete =
+        !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
     try {
         SetRestTimeouts(agent);
     } catch (...) {

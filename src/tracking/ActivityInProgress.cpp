@@ -35,8 +35,8 @@ void handOverAt(app::MonitorState& s, std::int64_t end) {
     if (s.records.buffered_activity_length == 0)
         s.records.buffered_activity_start = s.records.prepared_activity_start;
     s.records.buffered_activity_stop = dateTimeFromUnix(end);
-    const std::int64_t length =
-        std::int64_t(s.records.buffered_activity_length) + end - unixSeconds(s.records.prepared_activity_start);
+    const std::int64_t length = std::int64_t(s.records.buffered_activity_length) + end -
+                                unixSeconds(s.records.prepared_activity_start);
     s.records.buffered_activity_length =
         static_cast<std::int32_t>(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
 }
@@ -50,7 +50,8 @@ void RecordActivityInProgress(app::Agent& agent) {
         if (s.mode.status == app::words::run_normal && !s.credentials.kodf.isEmpty()) {
             handOverAt(s, endOfTimedFocus(agent));
             const std::int64_t stop = unixSeconds(s.records.buffered_activity_stop);
-            if (!s.records.buffered_activity.isEmpty() && s.records.buffered_activity_length >= s.settings.min_act_length &&
+            if (!s.records.buffered_activity.isEmpty() &&
+                s.records.buffered_activity_length >= s.settings.min_act_length &&
                 stop >= unixSeconds(s.records.buffered_activity_start))
                 RecordBufferedActivity(agent, s.records.buffered_activity_stop, stop);
         }

@@ -44,8 +44,9 @@ void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t
     app::MonitorState& s = agent.state;
     if (s.records.unstored_activities.size() >= kMaxUnstoredActivities)
         s.records.unstored_activities.erase(s.records.unstored_activities.begin());
-    s.records.unstored_activities.push_back(app::UnstoredActivity{s.records.buffered_activity, s.records.buffered_activity_start,
-                                                          stop, unixStop, s.credentials.kodf, s.credentials.login, s.credentials.orvexkey});
+    s.records.unstored_activities.push_back(
+        app::UnstoredActivity{s.records.buffered_activity, s.records.buffered_activity_start, stop, unixStop,
+                              s.credentials.kodf, s.credentials.login, s.credentials.orvexkey});
     bool failed = !WriteUnstoredActivities(agent);
     if (!failed && s.mode.debugMode) {
         try {

@@ -22,8 +22,8 @@ void focusStage(app::MonitorState& s, const app::TCapturedProgram& captured, app
         s.records.actual_focussed_app_count = 0;
         s.records.actual_focussed_app_start = now;
         s.records.prepared_activity_stop = now;
-        s.records.prepared_activity_length =
-            toInt32(unixSeconds(s.records.prepared_activity_stop) - unixSeconds(s.records.prepared_activity_start));
+        s.records.prepared_activity_length = toInt32(unixSeconds(s.records.prepared_activity_stop) -
+                                                     unixSeconds(s.records.prepared_activity_start));
     }
 }
 
@@ -34,9 +34,9 @@ void handOver(app::MonitorState& s, const app::TCapturedProgram& captured) {
     if (s.records.buffered_activity_length == 0)
         s.records.buffered_activity_start = s.records.prepared_activity_start;
     s.records.buffered_activity_stop = s.records.prepared_activity_stop;
-    s.records.buffered_activity_length =
-        toInt32(std::int64_t(s.records.buffered_activity_length) + unixSeconds(s.records.prepared_activity_stop) -
-                unixSeconds(s.records.prepared_activity_start));
+    s.records.buffered_activity_length = toInt32(std::int64_t(s.records.buffered_activity_length) +
+                                                 unixSeconds(s.records.prepared_activity_stop) -
+                                                 unixSeconds(s.records.prepared_activity_start));
     s.records.prepared_activity = captured;
     s.records.prepared_activity_start = s.records.prepared_activity_stop;
     s.records.prepared_activity_stop = 0.0;
@@ -76,8 +76,9 @@ bool FocusCheckStepChangesNothing(app::Agent& agent) {
     // activity being timed has another caption and the focus has been counted long enough.
     const bool handOverDue = s.records.prepared_activity.Caption != s.records.actual_focussed_app.Caption &&
                              s.records.actual_focussed_app_count > s.settings.change_act_after;
-    return !s.mode.debugMode && !s.records.actual_focussed_app.isEmpty() && !s.records.prepared_activity.isEmpty() &&
-           !handOverDue && !ClockStandsBeforeRecords(s, app::Now(agent));
+    return !s.mode.debugMode && !s.records.actual_focussed_app.isEmpty() &&
+           !s.records.prepared_activity.isEmpty() && !handOverDue &&
+           !ClockStandsBeforeRecords(s, app::Now(agent));
 }
 
 } // namespace orvex::tracking

@@ -76,7 +76,8 @@ void insideWorkingHours(app::Agent& agent, const TickTime& t) {
         sampler.setEnabled(false);
         IdleFlush(agent, t.unix);
         EnterInactiveDisplay(agent);
-    } else if ((s.mode.inactive && s.mode.inactivityCount == 0) || s.mode.offhours_just_ended || samplerLagsBehind) {
+    } else if ((s.mode.inactive && s.mode.inactivityCount == 0) || s.mode.offhours_just_ended ||
+               samplerLagsBehind) {
         s.mode.inactive = false;
         sampler.setEnabled(true);
         EnterWorkingDisplay(agent);
@@ -113,7 +114,8 @@ void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
     if (s.mode.status.isEmpty()) {
         EnterOffHoursDisplay(agent);
-    } else if (s.mode.wait_for_lastact && !s.mode.inactive && s.mode.inactivityCount > s.settings.inactivity_after) {
+    } else if (s.mode.wait_for_lastact && !s.mode.inactive &&
+               s.mode.inactivityCount > s.settings.inactivity_after) {
         // Idle while waiting for the last activity: the user has left, so the activity ends at the last
         // input, as the idle flush has it, and the day ends now rather than at the next working hours.
         endWorkingDay(agent);

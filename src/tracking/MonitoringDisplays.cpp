@@ -36,8 +36,8 @@ void EnterInactiveDisplay(app::Agent& agent) {
 
 void EnterOffHoursDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::out_of_workhours, s.texts[app::Text::preklad_g1_silver], app::clSilver,
-                       s.texts[app::Text::preklad_memoL1_silver]);
+    showMonitoringLine(agent, app::words::out_of_workhours, s.texts[app::Text::preklad_g1_silver],
+                       app::clSilver, s.texts[app::Text::preklad_memoL1_silver]);
     ClearActivityRecords(agent);
     ResetRecordLabels(agent);
     ResetInputLabels(agent);

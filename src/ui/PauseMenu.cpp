@@ -19,7 +19,8 @@ void setPauseMarks(app::ScreenModel& screen, bool pause1, bool pause2, std::ptrd
 void TimedPauseClick(app::Agent& agent, std::size_t item) {
     app::MonitorState& s = agent.state;
     s.pause.just_paused = true;
-    s.pause.paused_until = app::toInt32(app::UnixNow(agent) + std::int64_t(app::kTimedPauseMinutes.at(item)) * 60);
+    s.pause.paused_until =
+        app::toInt32(app::UnixNow(agent) + std::int64_t(app::kTimedPauseMinutes.at(item)) * 60);
     agent.screen.Resume1.Enabled = true;
     setPauseMarks(agent.screen, true, false, std::ptrdiff_t(item));
 }

@@ -51,10 +51,12 @@ void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
     put(14, s.texts[app::Text::preklad_g2_ok3]);
     put(15, s.texts[app::Text::preklad_g2_ok4]);
     put(39, s.texts[app::Text::preklad_g2_blue]);
-    QString* const nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],  &s.texts[app::Text::preklad_g2_nok3],
-                            &s.texts[app::Text::preklad_g2_nok4],  &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
-                            &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],  &s.texts[app::Text::preklad_g2_nok9],
-                            &s.texts[app::Text::preklad_g2_nok10], &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
+    QString* const nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],
+                            &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
+                            &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
+                            &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
+                            &s.texts[app::Text::preklad_g2_nok9],  &s.texts[app::Text::preklad_g2_nok10],
+                            &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
     for (int i = 0; i < 12; ++i)
         put(16 + i, *nok[i]);
     put(28, s.texts[app::Text::preklad_memoL1_green]);

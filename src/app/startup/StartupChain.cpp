@@ -102,7 +102,8 @@ void TimerSplashTimer(Agent& agent) {
     MonitorState& s = agent.state;
     const int W = agent.screen.ShapeSplashWidth;
     if ((s.startup.SplashPhase == 1 && W < 93) || (s.startup.SplashPhase == 2 && W < 186) ||
-        (s.startup.SplashPhase == 3 && W < 279) || (s.startup.SplashPhase == 4 && W < 464) || s.startup.SplashPhase == 5)
+        (s.startup.SplashPhase == 3 && W < 279) || (s.startup.SplashPhase == 4 && W < 464) ||
+        s.startup.SplashPhase == 5)
         agent.screen.ShapeSplashWidth = W + 4;
     else
         agent.timers.TimerSplash.setEnabled(false);
@@ -174,7 +175,8 @@ void Button2Click(Agent& agent) {
         showSplashStatus(agent, QStringLiteral("Problem with loading login data"));
         return;
     }
-    const bool complete = !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
+    const bool complete =
+        !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
     s.startup.dalsiFrame = complete ? words::FrameMonStatus : words::FrameLogin;
     s.startup.SplashPhase = 3;
     agent.timers.TimerSplash.setEnabled(true);

@@ -37,12 +37,14 @@ namespace {
 
 // Everything a focus sampler step may write.
 auto samplerRecords(const app::MonitorState& s) {
-    return std::tuple(s.records.actual_focussed_app.Name, s.records.actual_focussed_app.Caption, s.records.actual_focussed_app_start,
-                      s.records.actual_focussed_app_count, s.records.last_focussed_app.Name, s.records.last_focussed_app.Caption,
-                      s.records.prepared_activity.Name, s.records.prepared_activity.Caption, s.records.prepared_activity_start,
-                      s.records.prepared_activity_stop, s.records.prepared_activity_length, s.records.buffered_activity.Name,
-                      s.records.buffered_activity.Caption, s.records.buffered_activity_start, s.records.buffered_activity_stop,
-                      s.records.buffered_activity_length);
+    return std::tuple(s.records.actual_focussed_app.Name, s.records.actual_focussed_app.Caption,
+                      s.records.actual_focussed_app_start, s.records.actual_focussed_app_count,
+                      s.records.last_focussed_app.Name, s.records.last_focussed_app.Caption,
+                      s.records.prepared_activity.Name, s.records.prepared_activity.Caption,
+                      s.records.prepared_activity_start, s.records.prepared_activity_stop,
+                      s.records.prepared_activity_length, s.records.buffered_activity.Name,
+                      s.records.buffered_activity.Caption, s.records.buffered_activity_start,
+                      s.records.buffered_activity_stop, s.records.buffered_activity_length);
 }
 
 } // namespace

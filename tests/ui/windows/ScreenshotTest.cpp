@@ -119,11 +119,11 @@ TEST_F(Screenshots, DiagnosticsWindow) {
         const app::TDateTime now = app::Now(a);
         const double second = 1.0 / 86400;
         s.records.actual_focussed_app = {QStringLiteral("firefox"),
-                                 QStringLiteral("firefox - Quarterly report - Mozilla Firefox")};
+                                         QStringLiteral("firefox - Quarterly report - Mozilla Firefox")};
         s.records.actual_focussed_app_start = now - 95 * second;
         s.records.actual_focussed_app_stop = now;
         s.records.last_focussed_app = {QStringLiteral("soffice"),
-                               QStringLiteral("soffice - budget-2027.ods - LibreOffice Calc")};
+                                       QStringLiteral("soffice - budget-2027.ods - LibreOffice Calc")};
         s.records.prepared_activity = s.records.actual_focussed_app;
         s.records.prepared_activity_start = s.records.actual_focussed_app_start;
         s.records.prepared_activity_stop = now;

@@ -33,7 +33,8 @@ TEST_P(ActivityUploadCodes, FollowTheCodeTable) {
     EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(t.screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(t.screen().LabelOznam, c.notice);
-    EXPECT_EQ(state().tray.memo1_line2, c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
+    EXPECT_EQ(state().tray.memo1_line2,
+              c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
     EXPECT_EQ(sentColumn(), QStringList{c.failed ? QString() : kStamp});
     EXPECT_EQ(state().schedule.NextSendActTime, c.failed ? kIntervalAndBackOff : kInterval);
     EXPECT_TRUE(state().schedule.sendingChannelIsFree);

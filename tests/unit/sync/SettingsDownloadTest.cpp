@@ -18,7 +18,8 @@ TEST_P(SettingsDownloadCodes, FollowTheCodeTable) {
     EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(t.screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(t.screen().LabelOznam, c.notice);
-    EXPECT_EQ(state().tray.memo1_line2, c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
+    EXPECT_EQ(state().tray.memo1_line2,
+              c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
     EXPECT_EQ(t.screen().CustomtextMemo1.value(1), state().tray.memo1_line2);
     // Saved only on success.
     EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(5), c.failed ? 3600 : 900);

@@ -23,9 +23,10 @@ void PrintTo(const RangeCase& c, std::ostream* os) {
 
 // The integer settings in the order of the settings row, as the monitor state holds them.
 std::vector<std::int32_t> settingsOf(const app::MonitorState& s) {
-    return {s.settings.focus_interval,    s.settings.change_act_after,  s.settings.min_act_length,   s.settings.inactivity_after,
-            s.settings.dwnl_set_interval, s.settings.send_act_interval, s.settings.wait_after_error, s.settings.rest_timeout,
-            s.settings.prac_cas_od,       s.settings.prac_cas_do,       s.settings.cut_after_praccas};
+    return {s.settings.focus_interval,   s.settings.change_act_after,  s.settings.min_act_length,
+            s.settings.inactivity_after, s.settings.dwnl_set_interval, s.settings.send_act_interval,
+            s.settings.wait_after_error, s.settings.rest_timeout,      s.settings.prac_cas_od,
+            s.settings.prac_cas_do,      s.settings.cut_after_praccas};
 }
 
 class SettingsRanges : public SyncFixture, public ::testing::WithParamInterface<RangeCase> {};

@@ -76,9 +76,12 @@ inline void prepareSignedInState(app::MonitorState& s) {
                               {&s.texts[app::Text::preklad_memoL2_problem], "memo-problem"},
                               {&s.texts[app::Text::preklad_please_update], "please-update"}})
         *text = QString::fromLatin1(name);
-    QString* nok[] = {&s.texts[app::Text::preklad_g2_nok1], &s.texts[app::Text::preklad_g2_nok2],  &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
-                      &s.texts[app::Text::preklad_g2_nok5], &s.texts[app::Text::preklad_g2_nok6],  &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
-                      &s.texts[app::Text::preklad_g2_nok9], &s.texts[app::Text::preklad_g2_nok10], &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
+    QString* nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],
+                      &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
+                      &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
+                      &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
+                      &s.texts[app::Text::preklad_g2_nok9],  &s.texts[app::Text::preklad_g2_nok10],
+                      &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
     for (int i = 0; i < 12; ++i)
         *nok[i] = QStringLiteral("nok%1").arg(i + 1);
 }

@@ -65,7 +65,8 @@ TEST_F(MasterTick, FirstTickInsideWorkingHoursStartsMonitoringWithTheColourIcon)
         EXPECT_TRUE(fresh.FocusCheckTimer.enabled());
         EXPECT_EQ(fresh.screen().Gulicka, app::clLime);
         EXPECT_EQ(fresh.screen().DL[38], fresh.state().texts[app::Text::preklad_g1_green]);
-        EXPECT_EQ(fresh.screen().CustomtextMemo1.value(0), fresh.state().texts[app::Text::preklad_memoL1_green]);
+        EXPECT_EQ(fresh.screen().CustomtextMemo1.value(0),
+                  fresh.state().texts[app::Text::preklad_memoL1_green]);
         EXPECT_EQ(fresh.dialogs.iconsLoaded, QStringList{redDot ? app::kIconColorRedDot : app::kIconColor});
         EXPECT_FALSE(fresh.state().mode.offhours_just_ended);
     }

@@ -263,7 +263,8 @@ TEST_P(Flush, WritesTheseRowsAndEmptiesWhatItShould) {
     if (c.recordsCleared) {
         EXPECT_TRUE(s.records.actual_focussed_app.isEmpty() && s.records.prepared_activity.isEmpty());
     }
-    EXPECT_EQ(s.records.buffered_activity.isEmpty() && s.records.buffered_activity_length == 0, c.bufferEmpty);
+    EXPECT_EQ(s.records.buffered_activity.isEmpty() && s.records.buffered_activity_length == 0,
+              c.bufferEmpty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Occasions, Flush, ::testing::ValuesIn(kFlushCases),

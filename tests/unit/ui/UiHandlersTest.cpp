@@ -36,18 +36,39 @@ TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
     EXPECT_EQ(screen.TimedPauseItems[7].Caption, QStringLiteral("120 Minuten"));
     // Every one of the 43 places got a text.
     const app::MonitorState& s = t.state();
-    for (const QString* text :
-         {&screen.LabelLang,        &screen.LabelCompany,      &screen.LabelLogin,
-          &screen.LabelOrvexKey,    &screen.LoginButton1,      &screen.LabelMonitoringNadpis,
-          &screen.ButtonOdhlasit,   &screen.ButtonSkryt,       &s.texts[app::Text::preklad_g1_green],
-          &s.texts[app::Text::preklad_g1_orange],     &s.texts[app::Text::preklad_g1_silver],      &s.texts[app::Text::preklad_g2_ok1],
-          &s.texts[app::Text::preklad_g2_ok2],        &s.texts[app::Text::preklad_g2_ok3],         &s.texts[app::Text::preklad_g2_ok4],
-          &s.texts[app::Text::preklad_g2_nok1],       &s.texts[app::Text::preklad_g2_nok6],        &s.texts[app::Text::preklad_g2_nok12],
-          &s.texts[app::Text::preklad_memoL1_green],  &s.texts[app::Text::preklad_memoL1_orange],  &s.texts[app::Text::preklad_memoL1_silver],
-          &s.texts[app::Text::preklad_memoL2_ok],     &s.texts[app::Text::preklad_memoL2_problem], &s.tray.memo1_line3,
-          &s.texts[app::Text::preklad_lastact_error], &screen.TrayShow1.Caption, &screen.TrayExit1.Caption,
-          &s.texts[app::Text::preklad_please_update], &s.texts[app::Text::preklad_g1_blue],        &s.texts[app::Text::preklad_g2_blue],
-          &screen.Pause2.Caption,   &screen.Pause1.Caption,    &screen.Resume1.Caption})
+    for (const QString* text : {&screen.LabelLang,
+                                &screen.LabelCompany,
+                                &screen.LabelLogin,
+                                &screen.LabelOrvexKey,
+                                &screen.LoginButton1,
+                                &screen.LabelMonitoringNadpis,
+                                &screen.ButtonOdhlasit,
+                                &screen.ButtonSkryt,
+                                &s.texts[app::Text::preklad_g1_green],
+                                &s.texts[app::Text::preklad_g1_orange],
+                                &s.texts[app::Text::preklad_g1_silver],
+                                &s.texts[app::Text::preklad_g2_ok1],
+                                &s.texts[app::Text::preklad_g2_ok2],
+                                &s.texts[app::Text::preklad_g2_ok3],
+                                &s.texts[app::Text::preklad_g2_ok4],
+                                &s.texts[app::Text::preklad_g2_nok1],
+                                &s.texts[app::Text::preklad_g2_nok6],
+                                &s.texts[app::Text::preklad_g2_nok12],
+                                &s.texts[app::Text::preklad_memoL1_green],
+                                &s.texts[app::Text::preklad_memoL1_orange],
+                                &s.texts[app::Text::preklad_memoL1_silver],
+                                &s.texts[app::Text::preklad_memoL2_ok],
+                                &s.texts[app::Text::preklad_memoL2_problem],
+                                &s.tray.memo1_line3,
+                                &s.texts[app::Text::preklad_lastact_error],
+                                &screen.TrayShow1.Caption,
+                                &screen.TrayExit1.Caption,
+                                &s.texts[app::Text::preklad_please_update],
+                                &s.texts[app::Text::preklad_g1_blue],
+                                &s.texts[app::Text::preklad_g2_blue],
+                                &screen.Pause2.Caption,
+                                &screen.Pause1.Caption,
+                                &screen.Resume1.Caption})
         EXPECT_FALSE(text->isEmpty());
 }
 
