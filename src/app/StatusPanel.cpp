@@ -12,7 +12,11 @@ void RebuildStatusMemo(Agent& agent) {
     agent.screen.CustomtextMemo1 = QStringList{s.tray.memo1_line1, s.tray.memo1_line2, s.tray.memo1_line3};
 }
 
-void SetTrayIconFile(Agent& agent, const QString& path) {
+void SetTrayIconFile(Agent& agent, const QString& requested) {
+    agent.state.tray.requestedTrayIconFile = requested;
+    // While no adapter can read this desktop nothing is recorded: the icon shows that problem, whatever
+    // the display asks for (the status panel's notice line says what to do).
+    const QString& path = agent.screen.DesktopNotice.isEmpty() ? requested : kIconGreyRedDot;
     try {
         agent.ports.dialogs.loadTrayIcon(path);
     } catch (const std::exception& error) {
@@ -26,6 +30,18 @@ void SetTrayIconFile(Agent& agent, const QString& path) {
         return;
     }
     agent.screen.TrayIconFile = path;
+}
+
+void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice) {
+    agent.screen.DesktopAdapterName = adapterName;
+    if (agent.screen.DesktopNotice == notice)
+        return;
+    agent.screen.DesktopNotice = notice;
+    const MonitorState& s = agent.state;
+    const QString icon =
+        s.tray.requestedTrayIconFile.isEmpty() ? s.tray.DefaultIconPath : s.tray.requestedTrayIconFile;
+    if (!icon.isEmpty())
+        SetTrayIconFile(agent, icon);
 }
 
 void StartBlink(Agent& agent) {

@@ -2,6 +2,8 @@
 
 #include "app/InstalledFiles.h"
 #include "platform/NoDesktop.h"
+#include "platform/gnome/ExtensionNames.h"
+#include "platform/gnome/GnomeShellDesktop.h"
 #include "platform/kwin/KWinDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "platform/x11/XcbDesktop.h"
@@ -44,6 +46,14 @@ SessionFacts SessionFacts::fromEnvironment() {
                         environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
 }
 
+DesktopChoice GnomeChoice(bool extensionAnswers) {
+    if (extensionAnswers)
+        return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
+    return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("none (GNOME Shell extension not enabled)"),
+                         QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
+                             .arg(QLatin1String(platform::gnome::extensionUuid))};
+}
+
 DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& probes) {
     if (!isWaylandSession(session)) {
         if (session.sessionType == QLatin1String("x11") || !session.x11Display.isEmpty())
@@ -59,8 +69,7 @@ DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& pr
     if (probes.kwinOnBus())
         return kwin;
     if (desktopIs(session, QStringLiteral("GNOME")))
-        return unsupported(QStringLiteral("none (GNOME on Wayland)"),
-                           QStringLiteral("Not recording: GNOME on Wayland is not supported yet"));
+        return GnomeChoice(probes.gnomeExtensionAnswers());
     return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
                        QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
 }
@@ -86,6 +95,11 @@ ChosenDesktop BuildDesktop() {
         return wlroots->offersForeground();
     };
     probes.kwinOnBus = [] { return platform::kwin::KWinDesktop::kwinOnSessionBus(); };
+    std::unique_ptr<platform::gnome::GnomeShellDesktop> gnome;
+    probes.gnomeExtensionAnswers = [&gnome] {
+        gnome = std::make_unique<platform::gnome::GnomeShellDesktop>();
+        return gnome->extensionAnswers();
+    };
     DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), probes);
     switch (choice.backend) {
     case DesktopBackend::X11:
@@ -102,6 +116,15 @@ ChosenDesktop BuildDesktop() {
         choice = unsupported(QStringLiteral("none (KWin: ") + kwin->failure() + QLatin1Char(')'),
                              QStringLiteral("Not recording: KWin does not report the active window"));
         break;
+    }
+    case DesktopBackend::Gnome: {
+        platform::gnome::GnomeShellDesktop* adapter = gnome.get();
+        ChosenDesktop chosen{std::move(gnome), choice, {}};
+        chosen.followChanges = [adapter](std::function<void(const DesktopChoice&)> onChange) {
+            adapter->onExtensionChange(
+                [onChange = std::move(onChange)](bool answering) { onChange(GnomeChoice(answering)); });
+        };
+        return chosen;
     }
     case DesktopBackend::None:
         break;

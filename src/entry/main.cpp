@@ -147,6 +147,12 @@ int main(int argc, char** argv) {
     host->handle(app::FormCreate);
     if (agent.screen.TerminateRequested)
         return 0;
+    // The GNOME extension may start answering (or leave) while the agent runs.
+    if (chosenDesktop.followChanges)
+        chosenDesktop.followChanges([&host](const entry::DesktopChoice& choice) {
+            host->handle(
+                [&choice](app::Agent& a) { app::ShowDesktopChoice(a, choice.adapterName, choice.notice); });
+        });
     host->showMainWindow();
     // However the program ends (Exit, sign-out, a signal, the session's end), the activity in progress
     // is recorded; the session manager may not wait for the event loop to end, so it is recorded when

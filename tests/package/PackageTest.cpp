@@ -165,7 +165,9 @@ protected:
               "/usr/share/icons/hicolor/48x48/apps/orvex-desktop-app.png",
               "/etc/xdg/autostart/orvex-desktop-app.desktop", "/usr/share/man/man1/orvex-desktop-app.1.gz",
               "/usr/share/man/man1/orvex-datafile.1.gz", "/usr/share/doc/orvex-desktop-app/copyright",
-              "/usr/share/doc/orvex-desktop-app/changelog.gz"})
+              "/usr/share/doc/orvex-desktop-app/changelog.gz",
+              "/usr/share/gnome-shell/extensions/orvex@orvex.example/metadata.json",
+              "/usr/share/gnome-shell/extensions/orvex@orvex.example/extension.js"})
             EXPECT_TRUE(files.contains(QLatin1String(expected))) << expected << " is not in the package";
         for (const QString& file : files)
             EXPECT_TRUE(file.startsWith(QLatin1String("/usr/")) ||

@@ -69,6 +69,8 @@ void FormCreate(Agent& agent) {
     s.tray.DefaultIconPath = kIconGrey;
     s.tray.GreenIconPath = kIconGreyGreenDot;
     s.tray.RedIconPath = kIconGreyRedDot;
+    if (!agent.screen.DesktopNotice.isEmpty())
+        SetTrayIconFile(agent, s.tray.DefaultIconPath);
     s.schedule.NextSendActTime = SecondOfDayNow(agent);
     s.schedule.NextGetSettingsTime = 10;
     s.schedule.sendingChannelIsFree = true;

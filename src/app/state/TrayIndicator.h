@@ -19,6 +19,8 @@ struct TrayIndicator {
     QString RedIconPath;
     // Icon files that could not be loaded and were reported (each once).
     QStringList reportedIconFiles;
+    // The icon file the displays asked for last; shown once no desktop problem covers it.
+    QString requestedTrayIconFile;
 };
 
 } // namespace orvex::app

@@ -4,17 +4,19 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
+namespace orvex::platform::qt {
+class PresencePulse;
+}
 
 namespace orvex::platform::wayland {
 
 class IdleWatch;
 class WaylandConnection;
 
-// Presence in place of key-downs, for every Wayland adapter: a Wayland client sees no desktop-wide
-// key-down, so from the compositor's "active again" until its "idle" (no input for the threshold)
-// `onKeyDown` is called at once and then every 500 ms, as a held key repeats on X11. Until the first
-// "idle" the user counts as present.
+// Presence in place of key-downs, for the adapters that read the Wayland idle protocols: a Wayland client
+// sees no desktop-wide key-down, so from the compositor's "active again" until its "idle" (no input for
+// the threshold) the presence pulse calls `onKeyDown` (qt::PresencePulse). Until the first "idle" the
+// user counts as present.
 class IdlePresence {
 public:
     explicit IdlePresence(std::chrono::milliseconds idleThreshold);
@@ -35,9 +37,8 @@ private:
     void idleChanged(bool idle);
 
     std::chrono::milliseconds idleThreshold_;
-    std::function<void()> onKeyDown_;
     std::unique_ptr<IdleWatch> idleWatch_;
-    std::unique_ptr<QTimer> repeatTimer_;
+    std::unique_ptr<qt::PresencePulse> pulse_;
 };
 
 } // namespace orvex::platform::wayland

@@ -1,7 +1,8 @@
 #include "support/wayland/TestUserRuntime.h"
 
+#include "support/wayland/WaylandTestSetup.h"
+
 #include <QDir>
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -12,17 +13,11 @@ namespace {
 // Made by scripts/setup-wayland-tests.sh.
 constexpr const char* testUser = "orvex-wayland-test";
 
-// Installs what is missing and makes the test user, once per test program.
-bool prepared() {
-    static const bool done = std::system("bash " ORVEX_WAYLAND_SETUP_SCRIPT) == 0;
-    return done;
-}
-
 } // namespace
 
 TestUserRuntime::TestUserRuntime(const QString& namePrefix)
     : folder_(QDir::tempPath() + QLatin1Char('/') + namePrefix + QStringLiteral("-XXXXXX")) {
-    if (!prepared()) {
+    if (!waylandTestsPrepared()) {
         failure_ = "scripts/setup-wayland-tests.sh failed";
         return;
     }

@@ -16,6 +16,7 @@ struct ChoiceCase {
     QString notice; // a part of the notice; empty: no notice
     bool compositorAsked;
     bool busAsked = false;
+    bool gnomeExtensionAnswers = false;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
@@ -37,6 +38,7 @@ TEST_P(DesktopChoiceTable, PicksTheAdapterAndSaysWhyNone) {
         busAsked = true;
         return c.compositor == Compositor::KWinOnTheBus;
     };
+    probes.gnomeExtensionAnswers = [&] { return c.gnomeExtensionAnswers; };
     const DesktopChoice choice = ChooseDesktop(c.session, probes);
     EXPECT_EQ(choice.backend, c.backend);
     EXPECT_EQ(asked, c.compositorAsked);
@@ -117,11 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  DesktopBackend::X11,
                                  {},
                                  false},
-                      ChoiceCase{"gnome_in_a_desktop_list",
+                      ChoiceCase{
+                          "gnome_without_the_extension_says_how_to_enable_it",
+                          {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
+                          Compositor::ListsNothing,
+                          DesktopBackend::Gnome,
+                          QStringLiteral("gnome-extensions enable orvex@orvex.example, then log in again"),
+                          true,
+                          true},
+                      ChoiceCase{"gnome_with_the_extension_answering",
                                  {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
                                  Compositor::ListsNothing,
+                                 DesktopBackend::Gnome,
+                                 {},
+                                 true,
+                                 true,
+                                 true},
+                      ChoiceCase{"the_extension_is_not_asked_outside_gnome",
+                                 {wayland, socket, display, QStringLiteral("weston")},
+                                 Compositor::ListsNothing,
                                  DesktopBackend::None,
-                                 QStringLiteral("GNOME on Wayland"),
+                                 QStringLiteral("does not list its windows"),
+                                 true,
                                  true,
                                  true},
                       ChoiceCase{"unknown_compositor",

@@ -49,4 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
                           "BothMissing", {app::kIconColor, app::kIconColorGreenDot}, 2, app::kIconColor}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(TrayIconFile, ShowsTheProblemWhateverTheDisplayAsksWhileNoAdapterReadsTheDesktop) {
+    TestAgent t;
+    t.screen().DesktopNotice =
+        QStringLiteral("Not recording: this Wayland desktop does not list its windows");
+    for (const QString& requested :
+         {app::kIconColor, app::kIconColorGreenDot, app::kIconColorBlueDot, app::kIconGrey}) {
+        app::SetTrayIconFile(*t.agent, requested);
+        EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot) << requested.toStdString();
+    }
+    // The problem solved while the agent runs: the icon the displays asked for last shows at once.
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("Wayland (GNOME Shell extension)"), {});
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGrey);
+    EXPECT_EQ(t.screen().DesktopAdapterName, "Wayland (GNOME Shell extension)");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none"), QStringLiteral("Not recording"));
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot);
+}
+
 } // namespace

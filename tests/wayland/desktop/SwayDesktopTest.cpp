@@ -3,6 +3,7 @@
 // adapter runs in wayland_desktop_probe as the test user and reports each change as a JSON line.
 #include "support/wayland/ProbeLines.h"
 #include "support/wayland/SwaySession.h"
+#include "support/wayland/TitledTerminal.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -18,15 +19,12 @@
 
 using orvex::testing::wayland::ChildProcess;
 using orvex::testing::wayland::ProbeLines;
+using orvex::testing::wayland::retitleTerminal;
 using orvex::testing::wayland::SwaySession;
+using orvex::testing::wayland::titledTerminalScript;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A shell in the terminal sets the title from $TITLE, then from each line written to $FIFO, which it
-// holds open for reading and writing so that a writer never meets a closed pipe.
-constexpr const char* terminalScript = "exec 3<>\"$FIFO\"; printf '\\033]2;%s\\007' \"$TITLE\"; "
-                                       "while IFS= read -r t <&3; do printf '\\033]2;%s\\007' \"$t\"; done";
 
 class SwayDesktop : public ::testing::Test {
 protected:
@@ -58,17 +56,13 @@ protected:
         const passwd* user = getpwnam("orvex-wayland-test");
         ASSERT_NE(user, nullptr);
         ASSERT_EQ(chown(fifo.constData(), user->pw_uid, user->pw_gid), 0);
-        terminals_.emplace(appId, sway_.spawn("foot", {"--app-id=" + appId, "sh", "-c", terminalScript},
+        terminals_.emplace(appId, sway_.spawn("foot", {"--app-id=" + appId, "sh", "-c", titledTerminalScript},
                                               {"FIFO=" + fifo, "TITLE=" + title.toUtf8()}));
     }
 
     void retitle(const QByteArray& appId, const QString& title) {
-        const QByteArray fifo = sway_.runtimeDir() + "/" + appId + ".fifo";
-        const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0) << "no shell reads " << fifo.constData();
-        const QByteArray line = title.toUtf8() + "\n";
-        EXPECT_EQ(write(fd, line.constData(), std::size_t(line.size())), line.size());
-        close(fd);
+        EXPECT_TRUE(retitleTerminal(sway_.runtimeDir() + "/" + appId + ".fifo", title.toUtf8()))
+            << "no shell reads it";
     }
 
     void closeTerminal(const QByteArray& appId) { terminals_.erase(appId); }
