@@ -3,6 +3,7 @@
 #include "app/Checked.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
+#include "store/DataFileDamage.h"
 #include "store/Statements.h"
 
 #include <exception>
@@ -17,6 +18,16 @@ const QString kKeyCannotBeOpened =
 
 void showSplashStatus(Agent& agent, const QString& text) {
     agent.screen.LabelSplashStatus = text;
+}
+
+// A step that could not read the data file: its failure text, followed by what is wrong with the file
+// where the file itself is at fault, so that the user knows it is damaged and which way. The whole cause
+// goes to the standard error for whoever helps.
+void showStepFailure(Agent& agent, const QString& failureText, const QString& cause) {
+    const QString damage = store::describeDamage(agent.db);
+    const QString text = damage.isEmpty() ? failureText : failureText + QStringLiteral(": ") + damage;
+    showSplashStatus(agent, text);
+    qWarning("Orvex Desktop App: %s (%s)", qPrintable(text), qPrintable(cause));
 }
 
 // The sealing key may exist but does not answer (a locked keyring at log-in, a session bus not up yet):
@@ -115,6 +126,7 @@ void TimerSplashTimer(Agent& agent) {
 void Button1Click(Agent& agent) {
     MonitorState& s = agent.state;
     showSplashStatus(agent, QStringLiteral("Loading libraries ..."));
+    QString cause;
     try {
         store::Query MDBQuery1 = store::sql_select_settings(agent.db);
         s.focus_interval = MDBQuery1.fieldAsInteger(1);
@@ -131,11 +143,14 @@ void Button1Click(Agent& agent) {
         s.cut_after_praccas = MDBQuery1.fieldAsInteger(12);
         s.server_url = MDBQuery1.fieldAsText(13);
         s.ca_file = MDBQuery1.fieldAsText(14);
+    } catch (const std::exception& error) {
+        s.Problemos = true;
+        cause = QString::fromUtf8(error.what());
     } catch (...) {
         s.Problemos = true;
     }
     if (s.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading libraries"));
+        showStepFailure(agent, QStringLiteral("Problem with loading libraries"), cause);
         return;
     }
     s.SplashPhase = 2;
@@ -150,6 +165,7 @@ void Button2Click(Agent& agent) {
         agent.timers.CredRetryTimer->setEnabled(false);
     showSplashStatus(agent, QStringLiteral("Loading login data ..."));
     agent.screen.LabelLoginNote.clear();
+    QString cause;
     try {
         store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
         s.kodf = MDBQuery1.fieldAsText(1);
@@ -165,11 +181,14 @@ void Button2Click(Agent& agent) {
         agent.screen.EditCompany = s.kodf;
         agent.screen.EditLogin = s.login;
         agent.screen.LabelLoginNote = kKeyCannotBeOpened;
+    } catch (const std::exception& error) {
+        s.Problemos = true;
+        cause = QString::fromUtf8(error.what());
     } catch (...) {
         s.Problemos = true;
     }
     if (s.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading login data"));
+        showStepFailure(agent, QStringLiteral("Problem with loading login data"), cause);
         return;
     }
     const bool complete = !s.kodf.isEmpty() && !s.login.isEmpty() && !s.orvexkey.isEmpty();
