@@ -3,7 +3,7 @@
 // disk and mounts it again at the same folder. Meanwhile the message window shows once and the activities
 // wait in memory; afterwards the agent finds its file on the disk mounted anew, writes them in order with
 // nothing missing, and they reach the server once each. Needs root and a free loop device.
-#include "AgentRun.h"
+#include "StorageFault.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,9 @@ int runCommand(const QString& program, const QStringList& arguments, QString* ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// An ext4 file system in an image file, loop-mounted at a folder; unmounted at the end.
-class Ext4Disk {
+// An ext4 file system in an image file, loop-mounted at a folder; unmounted at the end. As a fault, it
+// turns read-only and is mounted again after a check.
+class Ext4Disk final : public StorageFault {
 public:
     explicit Ext4Disk(const QString& folder) : folder_(folder) {
         QDir().mkpath(folder_ + QStringLiteral("/work"));
@@ -42,7 +43,7 @@ public:
                               {QStringLiteral("-q"), QStringLiteral("-F"), imagePath(1)}) == 0 &&
                    mount(1);
     }
-    ~Ext4Disk() {
+    ~Ext4Disk() override {
         if (mounted_)
             runCommand(QStringLiteral("umount"), {QStringLiteral("-l"), workDir()});
     }
@@ -50,7 +51,7 @@ public:
     QString workDir() const { return folder_ + QStringLiteral("/work"); }
 
     // A file system error, as the kernel meets one on a failing disk: ext4 turns the mount read-only.
-    void failToReadOnly() {
+    void apply(AgentRun&) override {
         QString device;
         ASSERT_EQ(
             runCommand(QStringLiteral("findmnt"),
@@ -68,7 +69,7 @@ public:
     // What an administrator does: the broken mount taken away (the agent still holds its files there), the
     // disk checked and mounted again at the same folder. The check runs on a copy of the image, which
     // stands for the disk after a reboot: the kernel keeps the failed file system while files are open.
-    void repairAndMountAgain() {
+    void undo(AgentRun&) override {
         ASSERT_EQ(runCommand(QStringLiteral("umount"), {QStringLiteral("-l"), workDir()}), 0);
         ASSERT_TRUE(QFile::copy(imagePath(1), imagePath(2)));
         QString said;
@@ -96,27 +97,7 @@ TEST(ReadOnlyDisk, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterTheDiskIsMount
     if (!disk.mounted())
         GTEST_SKIP() << "an ext4 disk on a loop device needs root, mkfs.ext4 and a free loop device";
     AgentRun run(AgentRun::Options{.workDir = disk.workDir()});
-    run.startAgent();
-    for (int turn = 0; turn < 10 && run.agentRows().size() < 2; ++turn)
-        ASSERT_TRUE(run.busyFor(3s, 3s));
-    const std::size_t before = run.agentRows().size();
-    ASSERT_GT(before, 0u) << "nothing was recorded before the fault";
-    EXPECT_EQ(run.visibleAgentWindows(), 1) << "a message window before the fault";
-
-    ASSERT_NO_FATAL_FAILURE(disk.failToReadOnly());
-    ASSERT_TRUE(run.busyFor(10s, 3s)) << "the agent ended on the read-only disk";
-    EXPECT_EQ(run.visibleAgentWindows(), 2) << "the message window is not shown, or shown more than once";
-    ASSERT_NO_FATAL_FAILURE(disk.repairAndMountAgain());
-
-    ASSERT_TRUE(run.busyFor(8s, 3s));
-    run.finishUploadsAndStop();
-
-    EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
-    EXPECT_GE(agent.size(), before + 4) << "the activities of the fault were not written";
-    for (std::size_t k = 1; k < agent.size(); ++k)
-        EXPECT_EQ(agent[k].unixStart, agent[k - 1].unixStop) << "a gap before row #" << agent[k].id;
-    expectUploadedOnce(run);
+    runThroughStorageFault(run, disk, true);
     if (::testing::Test::HasFailure())
         run.report();
 }
