@@ -22,8 +22,8 @@ void run(Windows& w, const Step& step) {
     switch (step.kind) {
     case Step::Go:
         w.handle([](app::Agent& a) {
-            a.state.thisAppVersion = app::kThisAppVersion;
-            a.state.dalsiFrame = app::words::FrameMonStatus;
+            a.state.settings.thisAppVersion = app::kThisAppVersion;
+            a.state.startup.dalsiFrame = app::words::FrameMonStatus;
             app::Button5Click(a);
         });
         break;
@@ -123,12 +123,12 @@ TEST(Tray, ChoosingAnItemRunsItsHandler) {
     const std::int64_t now = app::UnixNow(w.agent());
     w.tray.TimedPauseItems[2]->trigger();
     Windows::settle();
-    EXPECT_EQ(w.state().paused_until, now + 15 * 60);
+    EXPECT_EQ(w.state().pause.paused_until, now + 15 * 60);
     EXPECT_TRUE(w.tray.TimedPauseItems[2]->isChecked());
     EXPECT_TRUE(w.tray.Resume1->isEnabled());
     w.tray.Resume1->trigger();
     Windows::settle();
-    EXPECT_EQ(w.state().paused_until, 0);
+    EXPECT_EQ(w.state().pause.paused_until, 0);
     EXPECT_FALSE(w.tray.Resume1->isEnabled());
 }
 
