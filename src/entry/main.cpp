@@ -10,6 +10,7 @@
 #include "entry/FocusSamplerPacing.h"
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
+#include "entry/RecordOnExit.h"
 #include "entry/WorkingDirectory.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
@@ -159,7 +160,10 @@ int main(int argc, char** argv) {
     // the session asks to save as well. A second recording finds nothing left.
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&agent] { tracking::RecordActivityInProgress(agent); });
+    // The X server going away ends the program inside the event loop, through exit().
+    auto recordOnExit = std::make_unique<entry::RecordOnExit>(agent);
     const int exitCode = QApplication::exec();
+    recordOnExit.reset();
     // A request still in flight is dropped unanswered: nothing after its reply runs.
     http.abandon();
     tracking::RecordActivityInProgress(agent);

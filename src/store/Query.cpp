@@ -90,7 +90,7 @@ void Query::next() {
     eof_ = true;
     if (rc != SQLITE_DONE) {
         // The step's own error code; reset() hands it back with the connection's message.
-        DatabaseError error =
+        SqliteFailure error =
             sqliteError(sqlite3_db_handle(statement_), rc, statementText(statement_, nullptr), db_->path());
         sqlite3_reset(statement_);
         throw error;

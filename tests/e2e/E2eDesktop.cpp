@@ -12,10 +12,29 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 E2eDesktop::E2eDesktop() {
+    startTrayHost();
+}
+
+void E2eDesktop::startTrayHost() {
     clients_.push_back(session_.spawn("trayer", {"--edge", "top", "--align", "right", "--widthtype",
                                                  "request", "--height", "24", "--transparent", "false"}));
     if (!x11::waitUntil([this] { return trayHostReady(); }, seconds(15)))
         throw std::runtime_error("trayer did not take the system tray on " + display().toStdString());
+}
+
+void E2eDesktop::killServer() {
+    session_.killServer();
+    clients_.clear();
+}
+
+void E2eDesktop::restartServer() {
+    killServer();
+    session_.restartServer();
+    startTrayHost();
+}
+
+x11::ChildProcess E2eDesktop::startTyping(const QString& text) {
+    return session_.spawn("xdotool", {"type", "--delay", "30", text.toUtf8()});
 }
 
 E2eDesktop::~E2eDesktop() {

@@ -38,8 +38,16 @@ public:
     bool screenshot(const QString& path);
     // Whether a tray host owns the system tray selection of screen 0.
     bool trayHostReady() const;
+    // Kills the X server; every client goes with it.
+    void killServer();
+    // A new X server on the same display, with the window manager and the tray host; no windows.
+    void restartServer();
+    // Starts typing `text` (a key every 30 ms) and returns at once; the typing ends with the returned child.
+    x11::ChildProcess startTyping(const QString& text);
 
 private:
+    void startTrayHost();
+
     x11::XvfbSession session_;
     std::list<x11::ChildProcess> clients_;
 };

@@ -78,6 +78,12 @@ AgentRun::AgentRun(Options options) {
         for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
             QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon);
     }
+    openTerminals();
+}
+
+void AgentRun::openTerminals() {
+    windows_.clear();
+    nextWindow_ = 0;
     for (const QString& title :
          {QStringLiteral("Alpha report"), QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})
         windows_ << desktop_->openTerminal(title);
@@ -144,9 +150,18 @@ std::optional<int> AgentRun::stopAgent() {
     return agent_ ? agent_->terminate(10s) : std::nullopt;
 }
 
-void AgentRun::switchWindow() {
+std::optional<int> AgentRun::waitForAgentEnd(Seconds timeout) {
+    return agent_ ? agent_->waitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(timeout))
+                  : std::nullopt;
+}
+
+void AgentRun::activateNextWindow() {
     nextWindow_ = (nextWindow_ + 1) % int(windows_.size());
     desktop_->activate(windows_.at(nextWindow_));
+}
+
+void AgentRun::switchWindow() {
+    activateNextWindow();
     desktop_->type(QStringLiteral("typing. "));
 }
 

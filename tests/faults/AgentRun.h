@@ -47,8 +47,16 @@ public:
     QString agentOutput() const { return agent_ ? agent_->log() : QString(); }
     qint64 agentPid() const { return agent_ ? agent_->pid() : 0; }
 
+    // Waits for the agent to end by itself; its exit code, nothing when it runs on or died of a signal.
+    std::optional<int> waitForAgentEnd(Seconds timeout);
+    e2e::E2eDesktop& desktop() { return *desktop_; }
+    // After desktop().restartServer(): three new xterms, the first one active.
+    void openTerminals();
+
     // Gives the focus to the next of the three xterms and types into it.
     void switchWindow();
+    // Gives the focus to the next xterm without typing.
+    void activateNextWindow();
     // Switches every `every` until `duration` has passed; false when the agent ended meanwhile.
     bool busyFor(Seconds duration, Seconds every = Seconds(2.5));
     // Runs the event loop until `done` holds or `timeout` passes.

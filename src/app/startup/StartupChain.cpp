@@ -4,9 +4,11 @@
 #include "app/ErrorNote.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
+#include "store/DataFileDamage.h"
 #include "store/Statements.h"
 
 #include <exception>
+#include <functional>
 
 namespace orvex::app {
 namespace {
@@ -18,6 +20,34 @@ const QString kKeyCannotBeOpened =
 
 void showSplashStatus(Agent& agent, const QString& text) {
     agent.screen.LabelSplashStatus = text;
+}
+
+// A step that could not read the data file: its failure text, followed by what is wrong with the file
+// where the file itself is at fault, so that the user knows it is damaged and which way. The whole cause
+// goes to the standard error for whoever helps.
+void showStepFailure(Agent& agent, const QString& failureText) {
+    const QString damage = store::describeDamage(agent.db);
+    const QString text = damage.isEmpty() ? failureText : failureText + QStringLiteral(": ") + damage;
+    showSplashStatus(agent, text);
+    qCWarning(lcStartup, "%s (%s)", qUtf8Printable(text), qUtf8Printable(agent.state.lastError.message));
+}
+
+// The shape of the MDB and CRED steps: `load` reads the step's row; an error it lets through sets
+// Problemos and is kept as the last error, and a failed step shows `failureText` with the damage the data
+// file shows, if any. Whether the chain goes on.
+bool runSplashStep(Agent& agent, const QString& failureText, const std::function<void()>& load) {
+    MonitorState& s = agent.state;
+    try {
+        load();
+    } catch (...) {
+        NoteError(agent, lcStartup());
+        s.startup.Problemos = true;
+    }
+    if (s.startup.Problemos) {
+        showStepFailure(agent, failureText);
+        return false;
+    }
+    return true;
 }
 
 // The sealing key may exist but does not answer (a locked keyring at log-in, a session bus not up yet):
@@ -119,7 +149,7 @@ void TimerSplashTimer(Agent& agent) {
 void Button1Click(Agent& agent) {
     MonitorState& s = agent.state;
     showSplashStatus(agent, QStringLiteral("Loading libraries ..."));
-    try {
+    const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading libraries"), [&agent, &s] {
         store::Query MDBQuery1 = store::sql_select_settings(agent.db);
         s.settings.focus_interval = MDBQuery1.fieldAsInteger("focus_interval");
         s.settings.change_act_after = MDBQuery1.fieldAsInteger("change_act_after");
@@ -135,14 +165,9 @@ void Button1Click(Agent& agent) {
         s.settings.cut_after_praccas = MDBQuery1.fieldAsInteger("cut_after_praccas");
         s.settings.server_url = MDBQuery1.fieldAsText("server_url");
         s.settings.ca_file = MDBQuery1.fieldAsText("ca_file");
-    } catch (...) {
-        NoteError(agent, lcStartup());
-        s.startup.Problemos = true;
-    }
-    if (s.startup.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading libraries"));
+    });
+    if (!loaded)
         return;
-    }
     s.startup.SplashPhase = 2;
     agent.timers.TimerSplash.setEnabled(true);
     Button2Click(agent);
@@ -155,29 +180,30 @@ void Button2Click(Agent& agent) {
         agent.timers.CredRetryTimer->setEnabled(false);
     showSplashStatus(agent, QStringLiteral("Loading login data ..."));
     agent.screen.LabelLoginNote.clear();
-    try {
-        store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
-        s.credentials.kodf = MDBQuery1.fieldAsText(1);
-        s.credentials.login = MDBQuery1.fieldAsText(2);
-        s.credentials.orvexkey = MDBQuery1.fieldAsText(3);
-    } catch (const store::SealingKeyUnavailable&) {
+    bool waitsForKey = false;
+    const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading login data"), [&] {
+        try {
+            store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
+            s.credentials.kodf = MDBQuery1.fieldAsText(1);
+            s.credentials.login = MDBQuery1.fieldAsText(2);
+            s.credentials.orvexkey = MDBQuery1.fieldAsText(3);
+        } catch (const store::SealingKeyUnavailable&) {
+            waitsForKey = true;
+        } catch (const store::UnsealError&) {
+            // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
+            // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
+            s.credentials.orvexkey.clear();
+            agent.screen.EditCompany = s.credentials.kodf;
+            agent.screen.EditLogin = s.credentials.login;
+            agent.screen.LabelLoginNote = kKeyCannotBeOpened;
+        }
+    });
+    if (waitsForKey) {
         waitForSealingKey(agent);
         return;
-    } catch (const store::UnsealError&) {
-        // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
-        // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
-        s.credentials.orvexkey.clear();
-        agent.screen.EditCompany = s.credentials.kodf;
-        agent.screen.EditLogin = s.credentials.login;
-        agent.screen.LabelLoginNote = kKeyCannotBeOpened;
-    } catch (...) {
-        NoteError(agent, lcStartup());
-        s.startup.Problemos = true;
     }
-    if (s.startup.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading login data"));
+    if (!loaded)
         return;
-    }
     const bool complete =
         !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
     s.startup.dalsiFrame = complete ? words::FrameMonStatus : words::FrameLogin;

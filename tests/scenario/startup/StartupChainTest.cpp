@@ -136,13 +136,14 @@ TEST_P(StartupFailure, StopsWithTheStepsTextAndTheBarAtItsLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StartupFailure,
-    ::testing::Values(FailureCase{"MissingFile", nullptr, true, true, 93, "Problem with loading libraries"},
+    ::testing::Values(FailureCase{"MissingFile", nullptr, true, true, 93,
+                                  "Problem with loading libraries: data.orvex was not found"},
                       FailureCase{"MissingSettingsTable", "DROP TABLE settings", false, true, 93,
-                                  "Problem with loading libraries"},
+                                  "Problem with loading libraries: data.orvex has no table settings"},
                       FailureCase{"NotANumberSetting", "UPDATE settings SET rest_timeout = 'ten'", false,
-                                  true, 93, "Problem with loading libraries"},
+                                  true, 93, "Problem with loading libraries: rest_timeout is not a number"},
                       FailureCase{"MissingCredentialsTable", "DROP TABLE credentials", false, true, 189,
-                                  "Problem with loading login data"},
+                                  "Problem with loading login data: data.orvex has no table credentials"},
                       FailureCase{"ServerNotWired", nullptr, false, false, 281,
                                   "Problem while connecting to server"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
