@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)store::sql_grid_settings(db); });
     attempt([&] { (void)store::sql_grid_activities(db); });
 
-    app::MonitorState state;
-    attempt([&] { store::sql_update_settings(db, state.settings); });
+    const app::Settings settings;
+    attempt([&] { store::sql_update_settings(db, settings); });
     attempt([&] {
         store::ActivityRow row{QStringLiteral("13 Dec 2026 09:00:00"),
                                QStringLiteral("13 Dec 2026 09:01:00"),
