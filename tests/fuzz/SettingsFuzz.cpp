@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         sync::ApplySettingsReply(*t->agent, reply);
     } catch (const sync::ReplyError&) {
-        check(storedSetting(*t->db, 1) == initial.focus_interval);
-        check(storedSetting(*t->db, 8) == initial.rest_timeout);
+        check(storedSetting(*t->db, 1) == initial.settings.focus_interval);
+        check(storedSetting(*t->db, 8) == initial.settings.rest_timeout);
         return 0;
     }
     const std::int32_t expected[] = {
