@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,7 @@
 
 namespace orvex::testing::wayland {
 
-using x11::ChildProcess;
+using testing::ChildProcess;
 
 // A headless sway of its own (no GPU, no input devices, no XWayland) run as the unprivileged test user,
 // since sway refuses to run as root, in a private runtime folder. Its clients run as that user too.
