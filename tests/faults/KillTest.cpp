@@ -27,8 +27,10 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     std::map<qint64, ActivityRow> recorded; // every row seen in the file, by its number
     for (int kill = 1; kill <= 20 && !failed; ++kill) {
         SCOPED_TRACE(QStringLiteral("kill %1").arg(kill).toStdString());
-        ASSERT_TRUE(run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0)))
-            << "the agent ended by itself";
+        if (!run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0))) {
+            run.report();
+            FAIL() << "the agent ended by itself";
+        }
         for (const ActivityRow& row : run.agentRows())
             recorded[row.id] = row;
         // A random moment after the last look at the file, which may fall into an insert or an upload.
