@@ -131,6 +131,7 @@ void AgentRun::finishUploadsAndStop() {
         },
         60s);
     EXPECT_TRUE(allSent) << "rows are left unsent";
+    waitFor([] { return false; }, 3s);
     EXPECT_EQ(stopAgent(), 0) << "the agent did not end cleanly on SIGTERM";
 }
 

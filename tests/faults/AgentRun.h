@@ -66,9 +66,9 @@ public:
     std::vector<ActivityRow> agentRows() const;
     int signIns() const;
 
-    // Waits (at most a minute) until every row of the file is stamped as sent (the server stores a row
-    // before its reply can be stamped, so no copy of these rows can still arrive) and ends the agent with
-    // SIGTERM. Expects all sent and a clean end.
+    // Waits (at most a minute) until every row of the file is stamped as sent, then for one more upload
+    // interval, in which a duplicate would arrive, and ends the agent with SIGTERM. Expects all sent and
+    // a clean end.
     void finishUploadsAndStop();
 
     // Prints the agent's output, the server's log and both tables; keeps the folder.
