@@ -95,11 +95,13 @@ ChildProcess::ChildProcess(const Spawn& spawn) : logFile_(spawn.logFile) {
         throw std::runtime_error("cannot start " + spawn.program.toStdString() + ": " +
                                  std::strerror(result));
     }
+    spawned_ = pid_;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), outputFd_(std::exchange(other.outputFd_, -1)),
-      pending_(std::move(other.pending_)), logFile_(std::move(other.logFile_)) {}
+    : pid_(std::exchange(other.pid_, -1)), spawned_(other.spawned_),
+      outputFd_(std::exchange(other.outputFd_, -1)), pending_(std::move(other.pending_)),
+      logFile_(std::move(other.logFile_)) {}
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0 && !stop(SIGTERM))

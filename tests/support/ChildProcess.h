@@ -34,7 +34,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
+    // The id it was started with, kept after it ended (a -1 handed to kill() would signal every process).
+    pid_t pid() const { return spawned_; }
     // Sends `signal` and waits for the exit; the exit status (128 + the signal's number when a signal
     // ended it), or nothing when it did not end in time.
     std::optional<int> stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(3));
@@ -49,7 +50,8 @@ public:
     QString log() const;
 
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1; // until reaped
+    pid_t spawned_ = -1;
     int outputFd_ = -1;
     QByteArray pending_;
     QString logFile_;
