@@ -33,8 +33,8 @@ struct LiveAgent {
                 *t.db,
                 {}} {
         prepareSignedInState(agent.state);
-        agent.state.server_url = server->url();
-        agent.state.ca_file = server->caFile();
+        agent.state.settings.server_url = server->url();
+        agent.state.settings.ca_file = server->caFile();
         t.clock.set(2026, 12, 13, 10, 0, 0);
     }
     TestAgent t;
@@ -85,8 +85,8 @@ void BM_Drain10000Rows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto live = std::make_unique<LiveAgent>();
-        live->agent.state.send_act_interval = 0; // every run is due at once, as in a long backlog
-        live->agent.state.secNow = 36000;
+        live->agent.state.settings.send_act_interval = 0; // every run is due at once, as in a long backlog
+        live->agent.state.schedule.secNow = 36000;
         for (int i = 0; i < kRows; ++i)
             addActivity(*live->t.db, i, QStringLiteral("window %1").arg(i));
         state.ResumeTiming();

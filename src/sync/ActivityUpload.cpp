@@ -16,45 +16,46 @@ namespace {
 // The notice for a failed upload; null leaves the notice line as it is.
 const QString* failureNotice(const app::MonitorState& s, bool sendActProblemos, const QString& code) {
     if (sendActProblemos || code.isEmpty())
-        return &s.preklad_g2_nok7;
+        return &s.texts[app::Text::preklad_g2_nok7];
     if (code == QLatin1String("2"))
-        return &s.preklad_g2_nok8;
+        return &s.texts[app::Text::preklad_g2_nok8];
     if (code == QLatin1String("3"))
-        return &s.preklad_g2_nok9;
+        return &s.texts[app::Text::preklad_g2_nok9];
     if (code == QLatin1String("4"))
-        return &s.preklad_g2_nok10;
+        return &s.texts[app::Text::preklad_g2_nok10];
     if (code == QLatin1String("5"))
-        return &s.preklad_g2_nok11;
+        return &s.texts[app::Text::preklad_g2_nok11];
     if (code == QLatin1String("6"))
-        return &s.preklad_g2_nok12;
+        return &s.texts[app::Text::preklad_g2_nok12];
     return nullptr;
 }
 
 void backOff(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    putOffDueTime(agent, s.NextSendActTime, s.NextSendActWait, s.wait_after_error);
+    putOffDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait, s.settings.wait_after_error);
 }
 
 } // namespace
 
 void ButtonSendActClick(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (waitsForNextDay(agent, s.NextSendActTime, s.NextSendActWait))
+    if (waitsForNextDay(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait))
         return;
 
     SendingChannel channel(s);
-    setDueTime(agent, s.NextSendActTime, s.NextSendActWait, std::int64_t(s.secNow) + s.send_act_interval,
-               s.send_act_interval);
-    if (!s.accepted_unstamped_porc.isEmpty()) {
+    setDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait,
+               std::int64_t(s.schedule.secNow) + s.settings.send_act_interval, s.settings.send_act_interval);
+    if (!s.schedule.accepted_unstamped_porc.isEmpty()) {
         // The server has this row already: only its stamp is written, and this run sends nothing.
         try {
-            store::sql_mark_sent(agent.db, s.accepted_unstamped_sent, s.accepted_unstamped_porc);
+            store::sql_mark_sent(agent.db, s.schedule.accepted_unstamped_sent,
+                                 s.schedule.accepted_unstamped_porc);
         } catch (...) {
             backOff(agent);
-            app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
+            app::EnterUploadFailedDisplay(agent, &s.texts[app::Text::preklad_g2_nok7]);
             return;
         }
-        s.accepted_unstamped_porc.clear();
+        s.schedule.accepted_unstamped_porc.clear();
         app::EnterRowUploadedDisplay(agent);
         return;
     }
@@ -116,14 +117,14 @@ void ActivityReplyArrived(app::Agent& agent, PostOutcome& posted, const QString&
     try {
         store::sql_mark_sent(agent.db, sent, rest_act_porc);
     } catch (...) {
-        s.accepted_unstamped_porc = rest_act_porc;
-        s.accepted_unstamped_sent = sent;
+        s.schedule.accepted_unstamped_porc = rest_act_porc;
+        s.schedule.accepted_unstamped_sent = sent;
         backOff(agent);
-        app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
+        app::EnterUploadFailedDisplay(agent, &s.texts[app::Text::preklad_g2_nok7]);
         return;
     }
     app::EnterRowUploadedDisplay(agent);
-    if (s.debugMode)
+    if (s.mode.debugMode)
         store::RefreshActivitiesGrid(agent);
 }
 

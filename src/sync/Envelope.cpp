@@ -9,11 +9,12 @@ RequestFields SetRequestFields(const QString& c, const QString& a, const QString
 }
 
 QString credentialText(const app::MonitorState& state) {
-    return state.kodf + QLatin1Char('|') + state.login + QLatin1Char('|') + state.orvexkey;
+    return state.credentials.kodf + QLatin1Char('|') + state.credentials.login + QLatin1Char('|') +
+           state.credentials.orvexkey;
 }
 
 platform::HttpRequest buildRequest(const app::MonitorState& state, const RequestFields& fields) {
-    QString base = state.server_url;
+    QString base = state.settings.server_url;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     platform::HttpRequest request;
@@ -24,9 +25,9 @@ platform::HttpRequest buildRequest(const app::MonitorState& state, const Request
         {"Content-Type", kContentTypeHeader},
     };
     request.body = formBody(fields.c, fields.a, fields.p);
-    request.connectTimeoutMs = state.RestTimeoutMs;
-    request.readTimeoutMs = state.RestTimeoutMs;
-    request.caFile = state.ca_file;
+    request.connectTimeoutMs = state.schedule.RestTimeoutMs;
+    request.readTimeoutMs = state.schedule.RestTimeoutMs;
+    request.caFile = state.settings.ca_file;
     return request;
 }
 

@@ -15,15 +15,15 @@ namespace {
 // The notice for a failed download; null leaves the notice line as it is.
 const QString* failureNotice(const app::MonitorState& s, bool getSettingsProblemos, const QString& code) {
     if (getSettingsProblemos || code.isEmpty())
-        return &s.preklad_g2_nok1;
+        return &s.texts[app::Text::preklad_g2_nok1];
     if (code == QLatin1String("2"))
-        return &s.preklad_g2_nok2;
+        return &s.texts[app::Text::preklad_g2_nok2];
     if (code == QLatin1String("3"))
-        return &s.preklad_g2_nok3;
+        return &s.texts[app::Text::preklad_g2_nok3];
     if (code == QLatin1String("4"))
-        return &s.preklad_g2_nok4;
+        return &s.texts[app::Text::preklad_g2_nok4];
     if (code == QLatin1String("5"))
-        return &s.preklad_g2_nok5;
+        return &s.texts[app::Text::preklad_g2_nok5];
     return nullptr;
 }
 
@@ -31,16 +31,16 @@ const QString* failureNotice(const app::MonitorState& s, bool getSettingsProblem
 
 void ButtonGetSettingsClick(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (waitsForNextDay(agent, s.NextGetSettingsTime, s.NextGetSettingsWait)) {
+    if (waitsForNextDay(agent, s.schedule.NextGetSettingsTime, s.schedule.NextGetSettingsWait)) {
         // Not due before tomorrow; the master tick's turn goes to an upload that is due.
-        if (isDue(agent, s.NextSendActTime, s.NextSendActWait))
+        if (isDue(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait))
             ButtonSendActClick(agent);
         return;
     }
 
     SendingChannel channel(s);
-    setDueTime(agent, s.NextGetSettingsTime, s.NextGetSettingsWait,
-               std::int64_t(s.secNow) + s.dwnl_set_interval, s.dwnl_set_interval);
+    setDueTime(agent, s.schedule.NextGetSettingsTime, s.schedule.NextGetSettingsWait,
+               std::int64_t(s.schedule.secNow) + s.settings.dwnl_set_interval, s.settings.dwnl_set_interval);
     app::StartBlink(agent);
     PostAction(agent, credentialText(s), QStringLiteral("getsettings"), QString(),
                [&agent](PostOutcome& posted) { SettingsReplyArrived(agent, posted); });
@@ -62,11 +62,11 @@ void SettingsReplyArrived(app::Agent& agent, PostOutcome& posted) {
     try {
         ApplySettingsReply(agent, posted.reply);
     } catch (...) {
-        app::EnterSettingsFailedDisplay(agent, &s.preklad_g2_nok1);
+        app::EnterSettingsFailedDisplay(agent, &s.texts[app::Text::preklad_g2_nok1]);
         return;
     }
     app::EnterSettingsReceivedDisplay(agent);
-    if (s.debugMode)
+    if (s.mode.debugMode)
         store::RefreshSettingsGrid(agent);
 }
 

@@ -39,11 +39,11 @@ protected:
               *t.db,
               {}} {
         prepareSignedInState(agent.state);
-        agent.state.server_url = server().url();
-        agent.state.ca_file = server().caFile();
+        agent.state.settings.server_url = server().url();
+        agent.state.settings.ca_file = server().caFile();
         agent.screen.LabelOznam = kBefore;
         t.clock.set(2026, 12, 13, 10, 0, 0);
-        agent.state.secNow = app::SecondOfDayNow(agent);
+        agent.state.schedule.secNow = app::SecondOfDayNow(agent);
     }
 
     void SetUp() override {

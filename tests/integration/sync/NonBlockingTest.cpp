@@ -198,7 +198,7 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     app::FormCreate(agent);
     app::FormActivate(agent);
     // The sign-in waits for the slow server; the splash timer goes on meanwhile.
-    ASSERT_TRUE(runUntil([&] { return agent.state.ConInFlight; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return agent.state.schedule.ConInFlight; }, 5000));
     const int splashTicksBefore = agent.screen.ShapeSplashWidth;
     ASSERT_TRUE(runUntil([&] { return agent.screen.FrameMonStatus1Visible; }, 20000))
         << "splash: " << agent.screen.LabelSplashStatus.toStdString();

@@ -40,7 +40,7 @@ TEST_P(DiagnosticsKey, OnlyWorksInTheMemoWithTheChordHeld) {
                     Qt::ControlModifier | (c.shift ? Qt::ShiftModifier : Qt::AltModifier));
     Windows::settle();
     const ui::widgets::StatusPanelWidget& status = *w.main.FrameMonStatus1;
-    EXPECT_EQ(w.state().debugMode, c.switchesOn);
+    EXPECT_EQ(w.state().mode.debugMode, c.switchesOn);
     EXPECT_EQ(status.ButtonDebug->isVisible(), c.switchesOn);
     EXPECT_EQ(status.ButtonInfo->isVisible(), c.switchesOn);
 }
@@ -70,9 +70,9 @@ TEST(Diagnostics, TheMemoIsSkippedByTabAndFocusedByAClick) {
 
 TEST(Diagnostics, CopyPutsThe63LineDumpWithoutTheKeyOnTheClipboard) {
     Windows w;
-    w.state().kodf = QStringLiteral("ACME");
-    w.state().login = QStringLiteral("jana");
-    w.state().orvexkey = QStringLiteral("k3y-only-she-knows");
+    w.state().credentials.kodf = QStringLiteral("ACME");
+    w.state().credentials.login = QStringLiteral("jana");
+    w.state().credentials.orvexkey = QStringLiteral("k3y-only-she-knows");
     w.screen().ButtonInfoVisible = true;
     showStatusPanel(w);
     QTest::mouseClick(w.main.FrameMonStatus1->ButtonInfo, Qt::LeftButton);
@@ -93,7 +93,7 @@ TEST(Diagnostics, CopyPutsThe63LineDumpWithoutTheKeyOnTheClipboard) {
 
 TEST(Diagnostics, DebugOpensTheWindowInPlaceOfTheMainWindow) {
     Windows w;
-    w.state().debugMode = true;
+    w.state().mode.debugMode = true;
     w.screen().ButtonDebugVisible = true;
     showStatusPanel(w);
     QTest::mouseClick(w.main.FrameMonStatus1->ButtonDebug, Qt::LeftButton);

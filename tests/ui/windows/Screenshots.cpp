@@ -58,8 +58,8 @@ protected:
     // GO as it runs after an accepted sign-in: the status panel covers the sign-in panel.
     void showStatusPanel() {
         w.handle([](app::Agent& a) {
-            a.state.thisAppVersion = app::kThisAppVersion;
-            a.state.dalsiFrame = app::words::FrameMonStatus;
+            a.state.settings.thisAppVersion = app::kThisAppVersion;
+            a.state.startup.dalsiFrame = app::words::FrameMonStatus;
             app::Button5Click(a);
         });
     }
@@ -87,7 +87,7 @@ TEST_F(Screenshots, SplashPanel) {
 
 TEST_F(Screenshots, SignInPanel) {
     w.handle([](app::Agent& a) {
-        a.state.dalsiFrame = app::words::FrameLogin;
+        a.state.startup.dalsiFrame = app::words::FrameLogin;
         app::Button5Click(a);
     });
     ui::widgets::LoginPanel& login = *w.main.FrameLogin1;
@@ -118,23 +118,23 @@ TEST_F(Screenshots, DiagnosticsWindow) {
         app::MonitorState& s = a.state;
         const app::TDateTime now = app::Now(a);
         const double second = 1.0 / 86400;
-        s.actual_focussed_app = {QStringLiteral("firefox"),
-                                 QStringLiteral("firefox - Quarterly report - Mozilla Firefox")};
-        s.actual_focussed_app_start = now - 95 * second;
-        s.actual_focussed_app_stop = now;
-        s.last_focussed_app = {QStringLiteral("soffice"),
-                               QStringLiteral("soffice - budget-2027.ods - LibreOffice Calc")};
-        s.prepared_activity = s.actual_focussed_app;
-        s.prepared_activity_start = s.actual_focussed_app_start;
-        s.prepared_activity_stop = now;
-        s.prepared_activity_length = 95;
-        s.buffered_activity = s.last_focussed_app;
-        s.buffered_activity_start = now - 400 * second;
-        s.buffered_activity_stop = now - 96 * second;
-        s.buffered_activity_length = 304;
-        s.P1 = {812, 377};
-        s.KB_aktivita = true;
-        s.inactivityCount = 0;
+        s.records.actual_focussed_app = {QStringLiteral("firefox"),
+                                         QStringLiteral("firefox - Quarterly report - Mozilla Firefox")};
+        s.records.actual_focussed_app_start = now - 95 * second;
+        s.records.actual_focussed_app_stop = now;
+        s.records.last_focussed_app = {QStringLiteral("soffice"),
+                                       QStringLiteral("soffice - budget-2027.ods - LibreOffice Calc")};
+        s.records.prepared_activity = s.records.actual_focussed_app;
+        s.records.prepared_activity_start = s.records.actual_focussed_app_start;
+        s.records.prepared_activity_stop = now;
+        s.records.prepared_activity_length = 95;
+        s.records.buffered_activity = s.records.last_focussed_app;
+        s.records.buffered_activity_start = now - 400 * second;
+        s.records.buffered_activity_stop = now - 96 * second;
+        s.records.buffered_activity_length = 304;
+        s.input.P1 = {812, 377};
+        s.input.KB_aktivita = true;
+        s.mode.inactivityCount = 0;
         tracking::ShowRecordLabels(a);
         tracking::ShowInputLabels(a);
 
@@ -157,7 +157,7 @@ TEST_F(Screenshots, DiagnosticsWindow) {
             start += 900;
         }
         store::sql_mark_sent(a.db, app::timebase::dateTimeText(app::Now(a)), QStringLiteral("1"));
-        s.debugMode = true;
+        s.mode.debugMode = true;
         a.screen.ButtonDebugVisible = true;
         a.screen.ButtonInfoVisible = true;
     });

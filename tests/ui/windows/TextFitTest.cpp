@@ -40,13 +40,13 @@ TEST(TranslatedTexts, FitTheirControlsInEveryLanguage) {
     for (const QString& language : languages) {
         SCOPED_TRACE(language.toStdString());
         w.handle([&](app::Agent& a) {
-            a.state.user_jazyk = language;
-            a.state.changedFrom = app::words::FrameSplash;
+            a.state.settings.user_jazyk = language;
+            a.state.startup.changedFrom = app::words::FrameSplash;
             ui::Button4Click(a);
         });
         const app::ScreenModel& screen = w.screen();
         const app::MonitorState& s = w.state();
-        ASSERT_FALSE(s.preklad_g1_green.isEmpty()) << "no texts loaded";
+        ASSERT_FALSE(s.texts[app::Text::preklad_g1_green].isEmpty()) << "no texts loaded";
         struct Shown {
             const char* name;
             const QWidget& control;
@@ -64,28 +64,28 @@ TEST(TranslatedTexts, FitTheirControlsInEveryLanguage) {
             {"LabelMonitoringNadpis", *status.LabelMonitoringNadpis, screen.LabelMonitoringNadpis},
             {"ButtonOdhlasit", *status.ButtonOdhlasit, screen.ButtonOdhlasit},
             {"ButtonSkryt", *status.ButtonSkryt, screen.ButtonSkryt},
-            {"preklad_g1_green", *status.LabelStatus, s.preklad_g1_green, noticeTop},
-            {"preklad_g1_orange", *status.LabelStatus, s.preklad_g1_orange, noticeTop},
-            {"preklad_g1_silver", *status.LabelStatus, s.preklad_g1_silver, noticeTop},
-            {"preklad_g1_blue", *status.LabelStatus, s.preklad_g1_blue, noticeTop},
-            {"preklad_g2_blue", *status.LabelOznam, s.preklad_g2_blue},
-            {"preklad_g2_ok1", *status.LabelOznam, s.preklad_g2_ok1},
-            {"preklad_g2_ok2", *status.LabelOznam, s.preklad_g2_ok2},
-            {"preklad_g2_ok3", *status.LabelOznam, s.preklad_g2_ok3},
-            {"preklad_g2_ok4", *status.LabelOznam, s.preklad_g2_ok4},
-            {"preklad_g2_nok1", *status.LabelOznam, s.preklad_g2_nok1},
-            {"preklad_g2_nok2", *status.LabelOznam, s.preklad_g2_nok2},
-            {"preklad_g2_nok3", *status.LabelOznam, s.preklad_g2_nok3},
-            {"preklad_g2_nok4", *status.LabelOznam, s.preklad_g2_nok4},
-            {"preklad_g2_nok5", *status.LabelOznam, s.preklad_g2_nok5},
-            {"preklad_g2_nok6", *status.LabelOznam, s.preklad_g2_nok6},
-            {"preklad_g2_nok7", *status.LabelOznam, s.preklad_g2_nok7},
-            {"preklad_g2_nok8", *status.LabelOznam, s.preklad_g2_nok8},
-            {"preklad_g2_nok9", *status.LabelOznam, s.preklad_g2_nok9},
-            {"preklad_g2_nok10", *status.LabelOznam, s.preklad_g2_nok10},
-            {"preklad_g2_nok11", *status.LabelOznam, s.preklad_g2_nok11},
-            {"preklad_g2_nok12", *status.LabelOznam, s.preklad_g2_nok12},
-            {"preklad_lastact_error", *w.message.LabelMessage, s.preklad_lastact_error},
+            {"preklad_g1_green", *status.LabelStatus, s.texts[app::Text::preklad_g1_green], noticeTop},
+            {"preklad_g1_orange", *status.LabelStatus, s.texts[app::Text::preklad_g1_orange], noticeTop},
+            {"preklad_g1_silver", *status.LabelStatus, s.texts[app::Text::preklad_g1_silver], noticeTop},
+            {"preklad_g1_blue", *status.LabelStatus, s.texts[app::Text::preklad_g1_blue], noticeTop},
+            {"preklad_g2_blue", *status.LabelOznam, s.texts[app::Text::preklad_g2_blue]},
+            {"preklad_g2_ok1", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok1]},
+            {"preklad_g2_ok2", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok2]},
+            {"preklad_g2_ok3", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok3]},
+            {"preklad_g2_ok4", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok4]},
+            {"preklad_g2_nok1", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok1]},
+            {"preklad_g2_nok2", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok2]},
+            {"preklad_g2_nok3", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok3]},
+            {"preklad_g2_nok4", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok4]},
+            {"preklad_g2_nok5", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok5]},
+            {"preklad_g2_nok6", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok6]},
+            {"preklad_g2_nok7", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok7]},
+            {"preklad_g2_nok8", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok8]},
+            {"preklad_g2_nok9", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok9]},
+            {"preklad_g2_nok10", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok10]},
+            {"preklad_g2_nok11", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok11]},
+            {"preklad_g2_nok12", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok12]},
+            {"preklad_lastact_error", *w.message.LabelMessage, s.texts[app::Text::preklad_lastact_error]},
         };
         for (const Shown& item : shown) {
             EXPECT_FALSE(item.text.isEmpty()) << item.name << " has no text";

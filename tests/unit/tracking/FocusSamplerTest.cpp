@@ -30,7 +30,7 @@ class FocusSampler : public ::testing::Test {
 protected:
     FocusSampler() {
         t.clock.set(2026, 12, 14, 9, 0, 0, 250);
-        t.state().change_act_after = 3;
+        t.state().settings.change_act_after = 3;
     }
 
     void step(const platform::ForegroundFacts& facts) {
@@ -41,7 +41,7 @@ protected:
     // What the master tick does to the count over `seconds` counted seconds.
     void countSeconds(int seconds) {
         laterMs(seconds * 1000);
-        t.state().actual_focussed_app_count += seconds;
+        t.state().records.actual_focussed_app_count += seconds;
     }
     // The fake clock's reading as wall-clock text.
     QString now() const {
@@ -55,11 +55,11 @@ protected:
 TEST_F(FocusSampler, FirstStepStartsFocusAndActivityFromTheCapture) {
     step(kEditor);
     const app::MonitorState& s = t.state();
-    EXPECT_EQ(s.actual_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(s.prepared_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(wallTime(s.actual_focussed_app_start), QStringLiteral("2026-12-14 09:00:00.250"));
-    EXPECT_EQ(wallTime(s.prepared_activity_start), QStringLiteral("2026-12-14 09:00:00.250"));
-    EXPECT_EQ(s.prepared_activity_length, 0);
+    EXPECT_EQ(s.records.actual_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(s.records.prepared_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(wallTime(s.records.actual_focussed_app_start), QStringLiteral("2026-12-14 09:00:00.250"));
+    EXPECT_EQ(wallTime(s.records.prepared_activity_start), QStringLiteral("2026-12-14 09:00:00.250"));
+    EXPECT_EQ(s.records.prepared_activity_length, 0);
 }
 
 TEST_F(FocusSampler, HandOverNeedsMoreThanChangeActAfterCountedSeconds) {
@@ -71,39 +71,39 @@ TEST_F(FocusSampler, HandOverNeedsMoreThanChangeActAfterCountedSeconds) {
     for (const Case c : {Case{3, 3, false}, Case{3, 4, true}, Case{0, 0, false}, Case{0, 1, true}}) {
         TestAgent fresh;
         fresh.clock.set(2026, 12, 14, 9, 0, 0, 250);
-        fresh.state().change_act_after = c.change_act_after;
+        fresh.state().settings.change_act_after = c.change_act_after;
         fresh.desktop.facts = kEditor;
         tracking::FocusCheckTimerTimer(*fresh.agent);
         fresh.clock.advanceMs(10000);
         fresh.desktop.facts = kMail;
         tracking::FocusCheckTimerTimer(*fresh.agent);
         fresh.clock.advanceMs(c.countedSeconds * 1000);
-        fresh.state().actual_focussed_app_count += c.countedSeconds;
+        fresh.state().records.actual_focussed_app_count += c.countedSeconds;
         tracking::FocusCheckTimerTimer(*fresh.agent);
-        EXPECT_EQ(fresh.state().buffered_activity_length != 0, c.handedOver)
+        EXPECT_EQ(fresh.state().records.buffered_activity_length != 0, c.handedOver)
             << c.change_act_after << " / " << c.countedSeconds;
     }
 }
 
 TEST_F(FocusSampler, NegativeChangeActAfterHandsOverOnTheStepThatSeesTheChange) {
-    t.state().change_act_after = -1;
+    t.state().settings.change_act_after = -1;
     step(kEditor);
     laterMs(10000);
     step(kMail);
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(t.state().buffered_activity_length, 10);
-    EXPECT_EQ(t.state().prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(t.state().records.buffered_activity_length, 10);
+    EXPECT_EQ(t.state().records.prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
 }
 
 TEST_F(FocusSampler, ATitleChangeIsAChangeOfFocusButTheSameCaptionIsNot) {
     step(kEditor);
     laterMs(500);
     step(kEditorElsewhere); // another path, same name and title: the same caption
-    EXPECT_EQ(t.state().prepared_activity_stop, 0.0);
+    EXPECT_EQ(t.state().records.prepared_activity_stop, 0.0);
     laterMs(500);
     step(kEditorOtherFile);
-    EXPECT_EQ(wallTime(t.state().prepared_activity_stop), now());
-    EXPECT_EQ(t.state().last_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), now());
+    EXPECT_EQ(t.state().records.last_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
 }
 
 TEST_F(FocusSampler, AnEmptyCaptureLeavesTheFocusAndTheNextCaptureTakesItWithoutARestart) {
@@ -111,15 +111,15 @@ TEST_F(FocusSampler, AnEmptyCaptureLeavesTheFocusAndTheNextCaptureTakesItWithout
     countSeconds(5);
     step(kNoWindow);
     const QString left = now();
-    EXPECT_TRUE(t.state().actual_focussed_app.isEmpty());
-    EXPECT_EQ(t.state().actual_focussed_app_count, 0);
-    EXPECT_EQ(wallTime(t.state().prepared_activity_stop), left);
+    EXPECT_TRUE(t.state().records.actual_focussed_app.isEmpty());
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, 0);
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left);
     countSeconds(2);
     step(kMail);
-    EXPECT_EQ(t.state().actual_focussed_app.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(t.state().actual_focussed_app_count, 2);           // not restarted
-    EXPECT_EQ(wallTime(t.state().prepared_activity_stop), left); // not moved
-    EXPECT_EQ(wallTime(t.state().actual_focussed_app_start), now());
+    EXPECT_EQ(t.state().records.actual_focussed_app.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, 2);           // not restarted
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left); // not moved
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty) {
@@ -128,14 +128,14 @@ TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty)
     step(kMail);     // 09:00:00.75: the editor lasted half a second
     countSeconds(4); //
     step(kMail);     // hand-over of a zero-length activity
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(t.state().buffered_activity_length, 0);
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(t.state().records.buffered_activity_length, 0);
     countSeconds(10);
     step(kEditor);
     countSeconds(4);
     step(kEditor); // the next hand-over sets a new start, since the buffer counted as empty
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(wallTime(t.state().buffered_activity_start), QStringLiteral("2026-12-14 09:00:00.750"));
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(wallTime(t.state().records.buffered_activity_start), QStringLiteral("2026-12-14 09:00:00.750"));
 }
 
 TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
@@ -145,9 +145,9 @@ TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
     tracking::ClearActivityRecords(*t.agent);
     laterMs(500);
     step(kMail);
-    EXPECT_EQ(t.state().prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(wallTime(t.state().prepared_activity_start), now());
-    EXPECT_EQ(wallTime(t.state().actual_focussed_app_start), now());
+    EXPECT_EQ(t.state().records.prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_start), now());
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AClockSetBackLeavesTheRecordsForTheMasterTick) {
@@ -156,13 +156,13 @@ TEST_F(FocusSampler, AClockSetBackLeavesTheRecordsForTheMasterTick) {
     const app::MonitorState before = t.state();
     laterMs(-60000);
     step(kMail);
-    EXPECT_EQ(t.state().actual_focussed_app.Caption, before.actual_focussed_app.Caption);
-    EXPECT_EQ(t.state().prepared_activity_stop, before.prepared_activity_stop);
-    EXPECT_EQ(t.state().actual_focussed_app_count, before.actual_focussed_app_count);
+    EXPECT_EQ(t.state().records.actual_focussed_app.Caption, before.records.actual_focussed_app.Caption);
+    EXPECT_EQ(t.state().records.prepared_activity_stop, before.records.prepared_activity_stop);
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, before.records.actual_focussed_app_count);
 }
 
 TEST_F(FocusSampler, DiagnosticsModeShowsTheRecordsOnTheLabels) {
-    t.state().debugMode = true;
+    t.state().mode.debugMode = true;
     step(kEditor);
     countSeconds(4);
     step(kMail);

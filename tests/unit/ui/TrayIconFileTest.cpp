@@ -27,7 +27,7 @@ class BrokenIconFiles : public ::testing::TestWithParam<IconCase> {};
 TEST_P(BrokenIconFiles, AreReportedOnceAndKeepTheIconShown) {
     const IconCase& c = GetParam();
     TestAgent t;
-    t.state().status = app::words::run_normal;
+    t.state().mode.status = app::words::run_normal;
     app::SetTrayIconFile(*t.agent, app::kIconColor);
     t.dialogs.missingIcons = c.broken;
     for (int blink = 0; blink < 2; ++blink) {
