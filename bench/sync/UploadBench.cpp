@@ -1,7 +1,7 @@
 // Figures of the upload path against the demo server over TLS on loopback: one round trip on a reused
 // connection, one whole upload run (row read, request, stamp), and draining 10 000 unsent rows one run
 // at a time as the master tick would.
-#include "integration/sync/DemoServer.h"
+#include "support/demo/DemoServer.h"
 #include "sync/ActivityUpload.h"
 #include "sync/PostAction.h"
 #include "unit/sync/SyncFixture.h"
@@ -18,6 +18,8 @@ using namespace orvex::sync;
 using namespace orvex::sync::testing;
 
 namespace {
+
+using orvex::testing::DemoServer;
 
 DemoServer* server = nullptr;
 
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    DemoServer demo(dir.path(), dir.filePath(QStringLiteral("certs")));
+    DemoServer demo({.stateDir = dir.path(), .certDir = dir.filePath(QStringLiteral("certs"))});
+    demo.start();
     server = &demo;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,38 +2,36 @@
 // with hostile titles focused in turn by swaymsg and typed into by wtype, the demo CRM server, and the
 // rows the server accepts checked against the switches; then the user stops typing and the idle tail is
 // cut where the input ended. The agent picks the wlroots adapter from the session it is given.
-#include "ActivityRows.h"
-#include "AgentClock.h"
-#include "AgentDataFile.h"
-#include "DemoCrm.h"
-#include "Process.h"
+#include "support/agent/ActivityRows.h"
+#include "support/agent/AgentClock.h"
+#include "support/agent/AgentHome.h"
+#include "support/demo/DemoServer.h"
 #include "support/wayland/SwaySession.h"
 #include "support/x11/XvfbSession.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
-using wayland::ChildProcess;
 using wayland::SwaySession;
 
 // Short settings, the same in data.orvex and on the server (which sends them again at sign-in), with an
 // idle limit short enough to watch the idle tail.
-const QStringList kSettings{QStringLiteral("change_act_after=2"),  QStringLiteral("min_act_length=3"),
-                            QStringLiteral("send_act_interval=5"), QStringLiteral("wait_after_error=5"),
-                            QStringLiteral("rest_timeout=3"),      QStringLiteral("dwnl_set_interval=600"),
-                            QStringLiteral("inactivity_after=10")};
+constexpr RunSetting kSettings[] = {
+    {"change_act_after", "2", "2"},   {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
+    {"wait_after_error", "5", "5"},   {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
+    {"inactivity_after", "10", "10"},
+};
 constexpr auto kHold = 6s;
 constexpr auto kLeadIn = 8s;
 constexpr int kInactivityAfter = 10;
@@ -63,15 +61,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sway_.running()) << sway_.failure().constData();
         ASSERT_TRUE(temp_.isValid());
-        const QDir root(temp_.path());
-        for (const char* folder : {"config", "runtime", "state", "work"})
-            ASSERT_TRUE(root.mkpath(QLatin1String(folder)));
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        workDir_ = root.filePath(QStringLiteral("work"));
-
-        environment_ = QProcessEnvironment::systemEnvironment();
+        home_.emplace(temp_.path(), QByteArray(), clock_);
         // A sway session: the agent reaches the compositor's socket by its full path.
+        environment_ = home_->environment();
         environment_.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         environment_.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
         environment_.insert(QStringLiteral("WAYLAND_DISPLAY"),
@@ -79,23 +71,13 @@ protected:
         environment_.remove(QStringLiteral("DISPLAY"));
         // The agent's own windows stay off the desktop, so that the terminals alone take the focus.
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
-        environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                            QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
 
-        QStringList serverArguments;
-        for (const QString& setting : kSettings)
-            serverArguments << QStringLiteral("--set") << setting;
-        server_ =
-            std::make_unique<DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
+        server_ = std::make_unique<DemoServer>(DemoServer::Options{.stateDir = home_->stateDir(),
+                                                                   .arguments = serverArguments(kSettings),
+                                                                   .environment = environment_});
         server_->start();
-        ASSERT_EQ(makeAgentDataFile(QStringLiteral(ORVEX_DATAFILE), QStringLiteral(ORVEX_ICONS_DIR), workDir_,
-                                    *server_, kSettings, environment_,
-                                    root.filePath(QStringLiteral("datafile.log"))),
-                  QString());
+        home_->makeDataFile(*server_, kSettings);
+        home_->copyIcons();
 
         const QString long300 = QStringLiteral("long ") + QString(295, QLatin1Char('x'));
         for (const Terminal& t :
@@ -109,14 +91,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(openTerminal(t));
 
         agentStarted_ = clock_.now();
-        agent_ =
-            std::make_unique<Process>(Process::Start{.program = QStringLiteral(ORVEX_AGENT),
-                                                     .arguments = {},
-                                                     .workingDirectory = workDir_,
-                                                     .environment = environment_,
-                                                     .logFile = root.filePath(QStringLiteral("agent.log"))});
-        static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
-        ASSERT_TRUE(waitFor([&] { return server_->log().contains(signedIn) || !agent_->running(); }, 30s))
+        agent_ = home_->startAgent(environment_, QStringLiteral("agent.log"));
+        ASSERT_TRUE(waitFor([&] { return server_->acceptedSignIns() > 0 || !agent_->running(); }, 30s))
             << "the agent did not sign in";
         ASSERT_TRUE(agent_->running());
     }
@@ -181,15 +157,15 @@ protected:
         lastInput_ = clock_.now();
     }
 
-    QString dataFile() const { return workDir_ + QStringLiteral("/data.orvex"); }
+    QString dataFile() const { return home_->dataFile(); }
 
     SwaySession sway_;
     QTemporaryDir temp_;
     AgentClock clock_;
-    QString workDir_;
+    std::optional<AgentHome> home_;
     QProcessEnvironment environment_;
-    std::unique_ptr<DemoCrm> server_;
-    std::unique_ptr<Process> agent_;
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<ChildProcess> agent_;
     std::map<QByteArray, ChildProcess> terminals_;
     std::map<QByteArray, Terminal> windows_;
     std::vector<Switch> switches_;
@@ -242,4 +218,4 @@ TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail)
 }
 
 } // namespace
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

@@ -28,9 +28,9 @@ TEST(Suspend, TheSuspendedTimeIsInNoRowAndTheRowsStayInOrder) {
     ASSERT_TRUE(run.busyFor(9s, 3s));
     run.finishUploadsAndStop();
 
-    const std::vector<e2e::ActivityRow> rows = run.agentRows();
+    const std::vector<ActivityRow> rows = run.agentRows();
     EXPECT_GE(rows.size(), 4u);
-    for (const e2e::ActivityRow& row : rows)
+    for (const ActivityRow& row : rows)
         EXPECT_FALSE(row.unixStart < qint64(stoppedAt) + 2 && row.unixStop > qint64(continuedAt) - 2)
             << "row #" << row.id << " " << row.unixStart << ".." << row.unixStop << " spans the suspend "
             << qint64(stoppedAt) << ".." << qint64(continuedAt);

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 struct KillMoment {
     const char* name;
     // Brings the desktop to the moment; what it started keeps going until the server is killed.
-    std::function<std::optional<x11::ChildProcess>(AgentRun&)> leadUp;
+    std::function<std::optional<ChildProcess>(AgentRun&)> leadUp;
 };
 
 TEST(DisplayLoss, TheAgentEndsWithTheActivityInProgressRecordedAndStartsAgainOnTheNewDisplay) {
@@ -37,7 +37,7 @@ TEST(DisplayLoss, TheAgentEndsWithTheActivityInProgressRecordedAndStartsAgainOnT
         {"key presses",
          [](AgentRun& r) {
              r.activateNextWindow();
-             std::optional<x11::ChildProcess> typing = r.desktop().startTyping(QStringLiteral("typed text"));
+             std::optional<ChildProcess> typing = r.desktop().startTyping(QStringLiteral("typed text"));
              r.waitFor([] { return false; }, 0.2s);
              return typing;
          }},
@@ -50,14 +50,14 @@ TEST(DisplayLoss, TheAgentEndsWithTheActivityInProgressRecordedAndStartsAgainOnT
             ASSERT_TRUE(run.busyFor(3s, 3s));
         ASSERT_TRUE(run.busyFor(2s, 3s));
 
-        std::optional<x11::ChildProcess> started = moment.leadUp(run);
+        std::optional<ChildProcess> started = moment.leadUp(run);
         const double killedAt = run.clock().now();
         run.desktop().killServer();
         const std::optional<int> exitCode = run.waitForAgentEnd(15s);
         EXPECT_TRUE(exitCode.has_value()) << "the agent did not end, or died of a signal";
         EXPECT_TRUE(run.agentOutput().contains(QStringLiteral("activity in progress is recorded")));
 
-        const std::vector<e2e::ActivityRow> rows = run.agentRows();
+        const std::vector<ActivityRow> rows = run.agentRows();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(orderProblems(rows), QString());
         EXPECT_GE(double(rows.back().unixStop), killedAt - 1.5)

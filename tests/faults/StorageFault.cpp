@@ -25,7 +25,7 @@ void runThroughStorageFault(AgentRun& run, StorageFault& fault, bool writesStop)
     run.finishUploadsAndStop();
 
     EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
+    const std::vector<ActivityRow> agent = run.agentRows();
     // About one activity for each 3 s switch during and after the fault, none missing: each row begins
     // where the one before it ended.
     EXPECT_GE(agent.size(), before + 4) << "the activities of the fault were not written";

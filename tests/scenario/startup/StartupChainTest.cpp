@@ -205,5 +205,5 @@ TEST(SingleInstance, AnotherCopyInTheSessionRefusesTheStartWithAMessage) {
     app::FormCreate(*t.agent);
     EXPECT_EQ(t.dialogs.errors, QStringList{QStringLiteral("no runtime directory")});
     EXPECT_FALSE(t.screen().TerminateRequested);
-    EXPECT_EQ(t.state().settings.thisAppVersion, app::kThisAppVersion);
+    EXPECT_EQ(t.state().settings.thisAppVersion, 106);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -10,7 +10,7 @@
 
 namespace orvex::testing::wayland {
 
-using x11::ChildProcess;
+using testing::ChildProcess;
 
 // A headless GNOME Shell of its own (Wayland only, one virtual monitor) inside dbus-run-session, with a
 // private empty system bus (the shell looks for logind there and dies without one) and private home,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QJsonObject>
 #include <chrono>
@@ -12,7 +12,7 @@ namespace orvex::testing::wayland {
 // The JSON lines wayland_desktop_probe writes, read as a test waits for them.
 class ProbeLines {
 public:
-    explicit ProbeLines(x11::ChildProcess& probe) : probe_(probe) {}
+    explicit ProbeLines(ChildProcess& probe) : probe_(probe) {}
 
     // Reads lines until one satisfies `wanted`; nothing when none did in time.
     std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& wanted,
@@ -21,7 +21,7 @@ public:
     bool becameIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
 
 private:
-    x11::ChildProcess& probe_;
+    ChildProcess& probe_;
 };
 
 } // namespace orvex::testing::wayland

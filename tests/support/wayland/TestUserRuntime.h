@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,7 @@
 
 namespace orvex::testing::wayland {
 
-using x11::ChildProcess;
+using testing::ChildProcess;
 
 // A private runtime folder that belongs to the unprivileged test user alone, as a log-in session's does,
 // and programs run as that user in it (compositors refuse to run as root or misbehave). The user and the

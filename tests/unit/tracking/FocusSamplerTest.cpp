@@ -1,15 +1,22 @@
 #include "tracking/FocusSampler.h"
 
-#include "app/TimeBase.h"
 #include "support/TestAgent.h"
 #include "tracking/ActivityRecords.h"
 
+#include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
 
-using app::timebase::dateTimeFromMs;
+// A date-time (days since 1899-12-30) as wall-clock text, worked out here rather than by the agent's
+// own conversion, so that a wrong conversion cannot agree with itself.
+QString wallTime(app::TDateTime dateTime) {
+    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return origin.addMSecs(std::llround(dateTime * 86400000.0))
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
 
 const platform::ForegroundFacts kEditor{true, QStringLiteral("/usr/bin/gedit"), QStringLiteral("a.txt")};
 const platform::ForegroundFacts kEditorOtherFile{true, QStringLiteral("/usr/bin/gedit"),
@@ -36,7 +43,11 @@ protected:
         laterMs(seconds * 1000);
         t.state().records.actual_focussed_app_count += seconds;
     }
-    app::TDateTime now() const { return dateTimeFromMs(t.clock.ms); }
+    // The fake clock's reading as wall-clock text.
+    QString now() const {
+        return QDateTime::fromMSecsSinceEpoch(t.clock.ms, Qt::UTC)
+            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    }
 
     TestAgent t;
 };
@@ -46,8 +57,8 @@ TEST_F(FocusSampler, FirstStepStartsFocusAndActivityFromTheCapture) {
     const app::MonitorState& s = t.state();
     EXPECT_EQ(s.records.actual_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
     EXPECT_EQ(s.records.prepared_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(s.records.actual_focussed_app_start, now());
-    EXPECT_EQ(s.records.prepared_activity_start, now());
+    EXPECT_EQ(wallTime(s.records.actual_focussed_app_start), QStringLiteral("2026-12-14 09:00:00.250"));
+    EXPECT_EQ(wallTime(s.records.prepared_activity_start), QStringLiteral("2026-12-14 09:00:00.250"));
     EXPECT_EQ(s.records.prepared_activity_length, 0);
 }
 
@@ -91,7 +102,7 @@ TEST_F(FocusSampler, ATitleChangeIsAChangeOfFocusButTheSameCaptionIsNot) {
     EXPECT_EQ(t.state().records.prepared_activity_stop, 0.0);
     laterMs(500);
     step(kEditorOtherFile);
-    EXPECT_EQ(t.state().records.prepared_activity_stop, now());
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), now());
     EXPECT_EQ(t.state().records.last_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
 }
 
@@ -99,16 +110,16 @@ TEST_F(FocusSampler, AnEmptyCaptureLeavesTheFocusAndTheNextCaptureTakesItWithout
     step(kEditor);
     countSeconds(5);
     step(kNoWindow);
-    const app::TDateTime left = now();
+    const QString left = now();
     EXPECT_TRUE(t.state().records.actual_focussed_app.isEmpty());
     EXPECT_EQ(t.state().records.actual_focussed_app_count, 0);
-    EXPECT_EQ(t.state().records.prepared_activity_stop, left);
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left);
     countSeconds(2);
     step(kMail);
     EXPECT_EQ(t.state().records.actual_focussed_app.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(t.state().records.actual_focussed_app_count, 2); // not restarted
-    EXPECT_EQ(t.state().records.prepared_activity_stop, left); // not moved
-    EXPECT_EQ(t.state().records.actual_focussed_app_start, now());
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, 2);           // not restarted
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left); // not moved
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty) {
@@ -124,9 +135,7 @@ TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty)
     countSeconds(4);
     step(kEditor); // the next hand-over sets a new start, since the buffer counted as empty
     EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    FakeClock mailStart;
-    mailStart.set(2026, 12, 14, 9, 0, 0, 750);
-    EXPECT_EQ(t.state().records.buffered_activity_start, dateTimeFromMs(mailStart.ms));
+    EXPECT_EQ(wallTime(t.state().records.buffered_activity_start), QStringLiteral("2026-12-14 09:00:00.750"));
 }
 
 TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
@@ -137,8 +146,8 @@ TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
     laterMs(500);
     step(kMail);
     EXPECT_EQ(t.state().records.prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(t.state().records.prepared_activity_start, now());
-    EXPECT_EQ(t.state().records.actual_focussed_app_start, now());
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_start), now());
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AClockSetBackLeavesTheRecordsForTheMasterTick) {

@@ -1,9 +1,9 @@
-#include "AgentClock.h"
+#include "support/agent/AgentClock.h"
 
 #include <QDateTime>
 #include <cstdlib>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 
 AgentClock::AgentClock() : offsetHours_(12 - QDateTime::currentDateTimeUtc().time().hour()) {}
 
@@ -18,4 +18,4 @@ double AgentClock::now() const {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 + offsetHours_ * 3600.0;
 }
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

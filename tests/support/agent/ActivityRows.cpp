@@ -1,11 +1,11 @@
-#include "ActivityRows.h"
+#include "support/agent/ActivityRows.h"
 
 #include <QFileInfo>
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 namespace {
 
 QString textAt(sqlite3_stmt* statement, int column) {
@@ -67,4 +67,4 @@ QString describe(const std::vector<ActivityRow>& rows) {
     return rows.empty() ? QStringLiteral("  (none)\n") : text;
 }
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

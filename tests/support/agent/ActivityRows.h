@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 
 // One activity as a database holds it: the demo server's accepted rows, or the agent's recorded rows
 // (where `sent` is its upload stamp; the server's rows leave it empty).
@@ -26,4 +26,4 @@ std::vector<ActivityRow> agentRows(const QString& dataFile);
 // One line per row, for failure messages.
 QString describe(const std::vector<ActivityRow>& rows);
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

@@ -1,4 +1,4 @@
-#include "E2eDesktop.h"
+#include "support/x11/PrivateDesktop.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
@@ -6,43 +6,43 @@
 #include <stdexcept>
 #include <xcb/xcb.h>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing::x11 {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-E2eDesktop::E2eDesktop() {
+PrivateDesktop::PrivateDesktop() {
     startTrayHost();
 }
 
-void E2eDesktop::startTrayHost() {
+void PrivateDesktop::startTrayHost() {
     clients_.push_back(session_.spawn("trayer", {"--edge", "top", "--align", "right", "--widthtype",
                                                  "request", "--height", "24", "--transparent", "false"}));
-    if (!x11::waitUntil([this] { return trayHostReady(); }, seconds(15)))
+    if (!waitUntil([this] { return trayHostReady(); }, seconds(15)))
         throw std::runtime_error("trayer did not take the system tray on " + display().toStdString());
 }
 
-void E2eDesktop::killServer() {
+void PrivateDesktop::killServer() {
     session_.killServer();
     clients_.clear();
 }
 
-void E2eDesktop::restartServer() {
+void PrivateDesktop::restartServer() {
     killServer();
     session_.restartServer();
     startTrayHost();
 }
 
-x11::ChildProcess E2eDesktop::startTyping(const QString& text) {
+ChildProcess PrivateDesktop::startTyping(const QString& text) {
     return session_.spawn("xdotool", {"type", "--delay", "30", text.toUtf8()});
 }
 
-E2eDesktop::~E2eDesktop() {
+PrivateDesktop::~PrivateDesktop() {
     // The clients first, while their X server still runs.
     clients_.clear();
 }
 
-QByteArray E2eDesktop::openTerminal(const QString& title) {
+QByteArray PrivateDesktop::openTerminal(const QString& title) {
     clients_.push_back(
         session_.spawn("xterm", {"-title", title.toUtf8(), "-geometry", "80x20", "-e", "cat"}));
     const QByteArray window = waitForWindow(title, seconds(20));
@@ -51,49 +51,56 @@ QByteArray E2eDesktop::openTerminal(const QString& title) {
     return window;
 }
 
-QByteArray E2eDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
+QList<QByteArray> PrivateDesktop::visibleWindows(const QString& title, qint64 pid) {
     const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
     QList<QByteArray> arguments{"search", "--onlyvisible"};
     if (pid != 0)
         arguments << "--all"
                   << "--pid" << QByteArray::number(pid);
     arguments << "--name" << pattern; // the pattern comes last
+    ChildProcess search = session_.spawn("xdotool", arguments, true);
+    QList<QByteArray> windows;
+    while (const std::optional<QByteArray> line = search.readLine(seconds(5)))
+        if (!line->trimmed().isEmpty())
+            windows << line->trimmed();
+    search.waitForExit(seconds(5));
+    return windows;
+}
+
+QByteArray PrivateDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        x11::ChildProcess search = session_.spawn("xdotool", arguments, true);
-        const std::optional<QByteArray> line = search.readLine(seconds(5));
-        search.waitForExit(seconds(5));
-        if (line && !line->trimmed().isEmpty())
-            return line->trimmed();
-        x11::waitUntil([] { return false; }, milliseconds(200));
+        if (const QList<QByteArray> windows = visibleWindows(title, pid); !windows.isEmpty())
+            return windows.front();
+        waitUntil([] { return false; }, milliseconds(200));
     }
     return {};
 }
 
-bool E2eDesktop::activate(const QByteArray& window) {
+bool PrivateDesktop::activate(const QByteArray& window) {
     return session_.run("xdotool", {"windowactivate", "--sync", window}, seconds(10)) == 0;
 }
 
-bool E2eDesktop::type(const QString& text) {
+bool PrivateDesktop::type(const QString& text) {
     return session_.run("xdotool", {"type", "--delay", "30", text.toUtf8()}, seconds(20)) == 0;
 }
 
-bool E2eDesktop::key(const QByteArray& name) {
+bool PrivateDesktop::key(const QByteArray& name) {
     return session_.run("xdotool", {"key", name}, seconds(10)) == 0;
 }
 
-bool E2eDesktop::click(const QByteArray& window, int x, int y) {
+bool PrivateDesktop::click(const QByteArray& window, int x, int y) {
     return session_.run("xdotool",
                         {"mousemove", "--sync", "--window", window, QByteArray::number(x),
                          QByteArray::number(y), "click", "1"},
                         seconds(10)) == 0;
 }
 
-bool E2eDesktop::screenshot(const QString& path) {
+bool PrivateDesktop::screenshot(const QString& path) {
     return session_.run("import", {"-window", "root", path.toLocal8Bit()}, seconds(20)) == 0;
 }
 
-bool E2eDesktop::trayHostReady() const {
+bool PrivateDesktop::trayHostReady() const {
     xcb_connection_t* c = xcb_connect(display().constData(), nullptr);
     bool owned = false;
     if (xcb_connection_has_error(c) == 0) {
@@ -112,4 +119,4 @@ bool E2eDesktop::trayHostReady() const {
     return owned;
 }
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing::x11

@@ -1,5 +1,6 @@
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
+#include <QFile>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,14 +16,22 @@
 
 extern char** environ;
 
-namespace orvex::testing::x11 {
+namespace orvex::testing {
 
 namespace {
 
-std::vector<QByteArray> mergedEnvironment(const QList<QByteArray>& extra) {
+std::vector<QByteArray> mergedEnvironment(const std::optional<QProcessEnvironment>& base,
+                                          const QList<QByteArray>& extra) {
+    QList<QByteArray> baseEntries;
+    if (base) {
+        for (const QString& entry : base->toStringList())
+            baseEntries.push_back(entry.toLocal8Bit());
+    } else {
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            baseEntries.push_back(QByteArray(*entry));
+    }
     std::vector<QByteArray> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const QByteArray current(*entry);
+    for (const QByteArray& current : baseEntries) {
         const QByteArray name = current.left(current.indexOf('=') + 1);
         bool replaced = false;
         for (const QByteArray& e : extra)
@@ -36,19 +45,22 @@ std::vector<QByteArray> mergedEnvironment(const QList<QByteArray>& extra) {
 
 } // namespace
 
-ChildProcess::ChildProcess(const Spawn& spawn) {
+ChildProcess::ChildProcess(const Spawn& spawn) : logFile_(spawn.logFile) {
     std::vector<QByteArray> arguments{spawn.program};
     arguments.insert(arguments.end(), spawn.arguments.begin(), spawn.arguments.end());
     std::vector<char*> argv;
     for (QByteArray& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<QByteArray> environment = mergedEnvironment(spawn.environment);
+    std::vector<QByteArray> environment = mergedEnvironment(spawn.baseEnvironment, spawn.environment);
     std::vector<char*> envp;
     for (QByteArray& e : environment)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // The paths outlive the file actions, which keep pointers to them.
+    const QByteArray logPath = spawn.logFile.toLocal8Bit();
+    const QByteArray workingDirectory = spawn.workingDirectory.toLocal8Bit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int outputPipe[2] = {-1, -1};
@@ -56,7 +68,15 @@ ChildProcess::ChildProcess(const Spawn& spawn) {
         if (::pipe2(outputPipe, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
+    } else if (!spawn.logFile.isEmpty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.constData(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    if (!spawn.logFile.isEmpty() || !spawn.workingDirectory.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!spawn.workingDirectory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.constData());
     // The descriptor is opened close-on-exec by its owner; only this child gets it.
     if (spawn.passFileDescriptor >= 0)
         ::fcntl(spawn.passFileDescriptor, F_SETFD, 0);
@@ -75,11 +95,13 @@ ChildProcess::ChildProcess(const Spawn& spawn) {
         throw std::runtime_error("cannot start " + spawn.program.toStdString() + ": " +
                                  std::strerror(result));
     }
+    spawned_ = pid_;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), outputFd_(std::exchange(other.outputFd_, -1)),
-      pending_(std::move(other.pending_)) {}
+    : pid_(std::exchange(other.pid_, -1)), spawned_(other.spawned_),
+      outputFd_(std::exchange(other.outputFd_, -1)), pending_(std::move(other.pending_)),
+      logFile_(std::move(other.logFile_)) {}
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0 && !stop(SIGTERM))
@@ -111,6 +133,13 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
     return 0;
 }
 
+std::optional<int> ChildProcess::terminate(std::chrono::milliseconds timeout) {
+    const std::optional<int> status = stop(SIGTERM, timeout);
+    if (!status)
+        stop(SIGKILL);
+    return status;
+}
+
 bool ChildProcess::running() {
     return pid_ > 0 && !waitForExit(std::chrono::milliseconds(0));
 }
@@ -138,4 +167,18 @@ std::optional<QByteArray> ChildProcess::readLine(std::chrono::milliseconds timeo
     }
 }
 
-} // namespace orvex::testing::x11
+QString ChildProcess::log() const {
+    QFile file(logFile_);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+int runToEnd(const ChildProcess::Spawn& spawn, std::chrono::milliseconds timeout) {
+    try {
+        ChildProcess child(spawn);
+        return child.waitForExit(timeout).value_or(-1);
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+}
+
+} // namespace orvex::testing

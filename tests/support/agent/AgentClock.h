@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 
 // The clock as the agent under test reads it. The agent works on the local wall clock (Unix seconds are
 // that clock read as UTC, working hours and due times are seconds of the day), so the test gives it a
@@ -20,4 +20,4 @@ private:
     int offsetHours_ = 0;
 };
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

@@ -1,7 +1,7 @@
 // Pictures of each panel, the diagnostics and message windows and the tray menu for the README, into
-// the folder ORVEX_SCREENSHOT_DIR names (a temporary one when it is not set):
-//   ORVEX_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/ui/windows/ui_windows_tests
-//   --gtest_filter='Screenshots.*'
+// the folder ORVEX_SCREENSHOT_DIR names (a temporary one when it is not set). Not a test: what a user
+// would notice in them (texts that fit, dot colours) is checked by the window tests; this program only
+// draws the pictures, with `cmake --build build --target screenshots` (into docs/screenshots/).
 #include "Windows.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"

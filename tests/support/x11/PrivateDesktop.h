@@ -1,28 +1,31 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/x11/XvfbSession.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <chrono>
 #include <list>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing::x11 {
 
-// A private desktop for the end-to-end test: Xvfb with openbox and trayer (a system tray host), real
-// xterm windows, focus and typing through xdotool. Everything it started ends with it.
-class E2eDesktop {
+// A private desktop for the tests that run the built agent: Xvfb with openbox and trayer (a system tray
+// host), real xterm windows, focus and typing through xdotool. Everything it started ends with it.
+class PrivateDesktop {
 public:
-    E2eDesktop();
-    ~E2eDesktop();
-    E2eDesktop(const E2eDesktop&) = delete;
-    E2eDesktop& operator=(const E2eDesktop&) = delete;
+    PrivateDesktop();
+    ~PrivateDesktop();
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
     QByteArray display() const { return session_.display(); }
 
     // Opens an xterm titled `title` (running cat, so that nothing retitles it) and returns its window id.
     QByteArray openTerminal(const QString& title);
+    // The ids of the mapped windows titled exactly `title` (of the process `pid` when not 0).
+    QList<QByteArray> visibleWindows(const QString& title, qint64 pid = 0);
     // Waits for a mapped window titled exactly `title` (of the process `pid` when not 0); its id, empty
     // when none appeared in time.
     QByteArray waitForWindow(const QString& title, std::chrono::milliseconds timeout, qint64 pid = 0);
@@ -43,13 +46,13 @@ public:
     // A new X server on the same display, with the window manager and the tray host; no windows.
     void restartServer();
     // Starts typing `text` (a key every 30 ms) and returns at once; the typing ends with the returned child.
-    x11::ChildProcess startTyping(const QString& text);
+    ChildProcess startTyping(const QString& text);
 
 private:
     void startTrayHost();
 
-    x11::XvfbSession session_;
-    std::list<x11::ChildProcess> clients_;
+    XvfbSession session_;
+    std::list<ChildProcess> clients_;
 };
 
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing::x11
