@@ -40,6 +40,14 @@ constexpr int kInactivityAfter = 10;
 // A stamp is the whole second of the sampler step that saw the switch: at most one sampler period after
 // swaymsg returned, plus slack for a loaded machine.
 constexpr double kLateBy = 0.5 + 1.5;
+// The user types on the last window for this long before stopping: the idle flush writes only an
+// activity that lasted min_act_length up to the stop it gives (the last input, give or take the idle
+// threshold), and one typing burst right after the switch would end it sooner.
+constexpr auto kLastTyping = 4s;
+// The idle tail's stop after the last input: the compositor reports idleness one second after it, the
+// next tick sees the last key-down and the stop lies a second after that tick, plus slack for a loaded
+// machine.
+constexpr double kTailLateBy = 1 + 2 + 1.5;
 
 struct Terminal {
     QByteArray appId;
@@ -197,15 +205,14 @@ protected:
     double lastInput_ = 0;
 };
 
-// Disabled: on this machine the idle tail is never cut (the four switched windows are recorded and
-// uploaded as they should be, the fifth, idle row never comes); to be found before it runs again.
-TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail) {
+TEST_F(WaylandEndToEndTest, RecordsEachFocusedWindowAndCutsTheIdleTail) {
     ASSERT_NO_FATAL_FAILURE(switchAndHold("lead", kLeadIn));
     for (const QByteArray& appId : {QByteArray("alpha"), QByteArray("beta"), QByteArray("gamma")})
         ASSERT_NO_FATAL_FAILURE(switchAndHold(appId, kHold));
-    // The last window keeps the focus while the user stops typing: it is written up to the last input
-    // once the idle limit has passed, and monitoring rests.
-    ASSERT_NO_FATAL_FAILURE(switchAndHold("alpha", 1s));
+    // The last window keeps the focus while the user types on for a while and then stops: it is written
+    // up to the last input once the idle limit has passed, and monitoring rests.
+    ASSERT_NO_FATAL_FAILURE(switchAndHold("alpha", kLastTyping));
+    type();
     ASSERT_NO_FATAL_FAILURE(holdUntil(lastInput_ + kInactivityAfter + 5));
 
     const bool uploaded = waitFor(
@@ -233,7 +240,7 @@ TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail)
     }
     // The idle tail ends where the input did (the compositor reports idleness after one second).
     EXPECT_GE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_)) - 1);
-    EXPECT_LE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_)) + 3);
+    EXPECT_LE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_ + kTailLateBy)));
     const std::vector<ActivityRow> recorded = agentRows(dataFile());
     ASSERT_EQ(recorded.size(), rows.size());
     for (const ActivityRow& row : recorded)
