@@ -2,14 +2,13 @@
 // from the window's new title to the capture that reads it (KWin's script calls the agent over the
 // session bus; wall time is that whole path, CPU time the benchmark process's own share, its D-Bus
 // thread included), and a capture while nothing changed, which asks nobody anything.
+#include "CaptureBenchBody.h"
 #include "platform/kwin/KWinDesktop.h"
 #include "support/wayland/KWinSession.h"
-#include "support/x11/XvfbSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <signal.h>
 
@@ -18,66 +17,42 @@ namespace {
 using orvex::platform::kwin::KWinDesktop;
 using orvex::testing::wayland::ChildProcess;
 using orvex::testing::wayland::KWinSession;
-using orvex::testing::x11::waitUntil;
-
-KWinDesktop* desktop = nullptr;
-pid_t window = 0;
-
-void kwin_capture_after_caption_change(benchmark::State& state) {
-    int late = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = desktop->reportsReceived();
-        kill(window, SIGUSR1);
-        const QDeadlineTimer deadline(2000);
-        while (desktop->reportsReceived() == before && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const orvex::platform::ForegroundFacts facts = desktop->foreground();
-        benchmark::DoNotOptimize(facts);
-        if (desktop->reportsReceived() == before)
-            ++late;
-    }
-    // Changes that did not arrive within 2 s.
-    state.counters["late"] = late;
-}
-
-void kwin_capture_nothing_changed(benchmark::State& state) {
-    for (auto _ : state) {
-        const orvex::platform::ForegroundFacts facts = desktop->foreground();
-        benchmark::DoNotOptimize(facts);
-        benchmark::DoNotOptimize(desktop->foregroundUnchanged());
-    }
-}
-
-BENCHMARK(kwin_capture_after_caption_change)->Iterations(200)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(kwin_capture_nothing_changed);
 
 // Inside the session, as the test user (the session bus admits its own user only).
 int benchmarkInside(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const QStringList titles{QStringLiteral("title one"), QStringLiteral("title two")};
     ChildProcess shown(ChildProcess::Spawn{
-        ORVEX_WAYLAND_TEST_WINDOW_PATH, {"org.example.bench", "title one", "title two"}, {}});
-    window = shown.pid();
+        ORVEX_WAYLAND_TEST_WINDOW_PATH, {"org.example.bench", titles[0].toUtf8(), titles[1].toUtf8()}, {}});
     KWinDesktop::Options options;
     options.scriptPath = QStringLiteral(ORVEX_KWIN_SCRIPT_PATH);
     KWinDesktop adapter(options);
-    desktop = &adapter;
     if (!adapter.start()) {
         std::fprintf(stderr, "the adapter did not start: %s\n", qPrintable(adapter.failure()));
         return 1;
     }
-    if (!waitUntil(
-            [] {
-                QCoreApplication::processEvents();
-                return desktop->foreground().appId == QLatin1String("org.example.bench");
-            },
-            std::chrono::seconds(10))) {
-        std::fprintf(stderr, "the window never held the foreground\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::uint64_t reportsBefore = 0;
+    return orvex::bench::wayland::runCaptureBenchmarks(
+        argc, argv,
+        {.desktop = &adapter,
+         .appId = QStringLiteral("org.example.bench"),
+         .prepareChange =
+             [&](int n) {
+                 reportsBefore = adapter.reportsReceived();
+                 // Each SIGUSR1 moves the window to its next title.
+                 return titles[n % 2];
+             },
+         // The whole path is timed: the window's new title, KWin's script, its D-Bus call and the
+         // adapter's handling, waited for at most 2 s.
+         .takeInChange =
+             [&] {
+                 kill(shown.pid(), SIGUSR1);
+                 const QDeadlineTimer deadline(2000);
+                 while (adapter.reportsReceived() == reportsBefore && !deadline.hasExpired())
+                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+             },
+         .iterations = 200,
+         .wholePath = true});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
 #include "support/agent/AgentHome.h"
+#include "support/agent/FocusSwitch.h"
 #include "support/demo/DemoServer.h"
 #include "support/x11/PrivateDesktop.h"
 
@@ -41,23 +42,7 @@ constexpr auto kLeadIn = 8s;
 // The server's outage, and how long each window keeps the focus meanwhile.
 constexpr auto kOutage = 60s;
 constexpr auto kOutageHold = 15s;
-// A stamp is the whole second of the sampler step that saw the switch: at most one sampler period
-// after xdotool saw the window active, plus slack for a loaded machine.
-constexpr double kLateBy = 0.5 + 1.5;
-
 constexpr auto kAgentWindowTitle = "Orvex Desktop App";
-
-// One window switch made by the test, timed on the agent's clock.
-struct Switch {
-    QString title;
-    double before = 0;
-    double after = 0;
-};
-
-bool stampedAt(qint64 stamp, const Switch& when) {
-    return stamp >= static_cast<qint64>(std::floor(when.before)) &&
-           stamp <= static_cast<qint64>(std::floor(when.after + kLateBy));
-}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -124,7 +109,7 @@ protected:
 
     // Gives the focus to the xterm titled `title`, types into it and notes when.
     void switchTo(const QString& title) {
-        Switch done{.title = title, .before = clock_.now(), .after = 0};
+        FocusSwitch done{.window = title, .before = clock_.now(), .after = 0};
         ASSERT_TRUE(desktop_->activate(windows_.value(title)))
             << "xdotool could not activate " << qPrintable(title);
         done.after = clock_.now();
@@ -145,11 +130,11 @@ protected:
         ASSERT_EQ(rows.size(), count) << "rows:\n" << qPrintable(describe(rows));
         for (std::size_t k = 0; k < count; ++k) {
             const ActivityRow& row = rows[k];
-            const Switch& from = switches_.at(k);
-            const Switch& to = switches_.at(k + 1);
-            SCOPED_TRACE(QStringLiteral("row %1 (\"%2\")").arg(k).arg(from.title).toStdString());
+            const FocusSwitch& from = switches_.at(k);
+            const FocusSwitch& to = switches_.at(k + 1);
+            SCOPED_TRACE(QStringLiteral("row %1 (\"%2\")").arg(k).arg(from.window).toStdString());
             EXPECT_EQ(row.appName, QStringLiteral("xterm"));
-            EXPECT_EQ(row.caption, QStringLiteral("xterm - ") + from.title);
+            EXPECT_EQ(row.caption, QStringLiteral("xterm - ") + from.window);
             EXPECT_TRUE(stampedAt(row.unixStop, to))
                 << "stop " << row.unixStop << ", switch away at "
                 << qPrintable(QString::number(to.before, 'f', 2)) << " to "
@@ -216,8 +201,8 @@ protected:
             std::printf("rows cannot be read: %s\n", e.what());
         }
         std::printf("---- switches (agent clock)\n");
-        for (const Switch& s : switches_)
-            std::printf("  %-14s %.2f .. %.2f\n", qPrintable(s.title), s.before, s.after);
+        for (const FocusSwitch& s : switches_)
+            std::printf("  %-14s %.2f .. %.2f\n", qPrintable(s.window), s.before, s.after);
         if (desktop_ && desktop_->screenshot(screenshot))
             std::printf("---- screenshot: %s\n", qPrintable(screenshot));
     }
@@ -229,7 +214,7 @@ protected:
     std::unique_ptr<DemoServer> server_;
     std::unique_ptr<ChildProcess> agent_;
     QHash<QString, QByteArray> windows_;
-    std::vector<Switch> switches_;
+    std::vector<FocusSwitch> switches_;
     double agentStarted_ = 0;
 };
 

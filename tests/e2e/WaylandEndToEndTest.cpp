@@ -5,6 +5,7 @@
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
 #include "support/agent/AgentHome.h"
+#include "support/agent/FocusSwitch.h"
 #include "support/demo/DemoServer.h"
 #include "support/wayland/SwaySession.h"
 #include "support/x11/XvfbSession.h"
@@ -35,26 +36,20 @@ constexpr RunSetting kSettings[] = {
 constexpr auto kHold = 6s;
 constexpr auto kLeadIn = 8s;
 constexpr int kInactivityAfter = 10;
-// A stamp is the whole second of the sampler step that saw the switch: at most one sampler period after
-// swaymsg returned, plus slack for a loaded machine.
-constexpr double kLateBy = 0.5 + 1.5;
+// The user types on the last window for this long before stopping: the idle flush writes only an
+// activity that lasted min_act_length up to the stop it gives (the last input, give or take the idle
+// threshold), and one typing burst right after the switch would end it sooner.
+constexpr auto kLastTyping = 4s;
+// The idle tail's stop after the last input: the compositor reports idleness one second after it, the
+// next tick sees the last key-down and the stop lies a second after that tick, plus slack for a loaded
+// machine.
+constexpr double kTailLateBy = 1 + 2 + 1.5;
 
 struct Terminal {
     QByteArray appId;
     QString title;
     QString caption; // what the agent records: app id, " - ", the title trimmed, cut to 255
 };
-
-struct Switch {
-    QByteArray appId;
-    double before = 0;
-    double after = 0;
-};
-
-bool stampedAt(qint64 stamp, const Switch& when) {
-    return stamp >= static_cast<qint64>(std::floor(when.before)) &&
-           stamp <= static_cast<qint64>(std::floor(when.after + kLateBy));
-}
 
 class WaylandEndToEndTest : public ::testing::Test {
 protected:
@@ -106,8 +101,8 @@ protected:
             } catch (const std::exception& e) {
                 std::printf("rows cannot be read: %s\n", e.what());
             }
-            for (const Switch& s : switches_)
-                std::printf("  %-8s %.2f .. %.2f\n", s.appId.constData(), s.before, s.after);
+            for (const FocusSwitch& s : switches_)
+                std::printf("  %-8s %.2f .. %.2f\n", qPrintable(s.window), s.before, s.after);
             temp_.setAutoRemove(false);
             std::printf("The test's files are kept in %s\n", qPrintable(temp_.path()));
         }
@@ -143,7 +138,7 @@ protected:
 
     // Gives the focus to a terminal, types into it (the user is present) and notes when.
     void switchAndHold(const QByteArray& appId, Seconds hold) {
-        Switch done{.appId = appId, .before = clock_.now(), .after = 0};
+        FocusSwitch done{.window = QString::fromLatin1(appId), .before = clock_.now(), .after = 0};
         ASSERT_TRUE(sway_.command("[app_id=\"" + appId + "\"] focus"))
             << "swaymsg could not focus " << appId.constData();
         done.after = clock_.now();
@@ -168,20 +163,19 @@ protected:
     std::unique_ptr<ChildProcess> agent_;
     std::map<QByteArray, ChildProcess> terminals_;
     std::map<QByteArray, Terminal> windows_;
-    std::vector<Switch> switches_;
+    std::vector<FocusSwitch> switches_;
     double agentStarted_ = 0;
     double lastInput_ = 0;
 };
 
-// Disabled: on this machine the idle tail is never cut (the four switched windows are recorded and
-// uploaded as they should be, the fifth, idle row never comes); to be found before it runs again.
-TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail) {
+TEST_F(WaylandEndToEndTest, RecordsEachFocusedWindowAndCutsTheIdleTail) {
     ASSERT_NO_FATAL_FAILURE(switchAndHold("lead", kLeadIn));
     for (const QByteArray& appId : {QByteArray("alpha"), QByteArray("beta"), QByteArray("gamma")})
         ASSERT_NO_FATAL_FAILURE(switchAndHold(appId, kHold));
-    // The last window keeps the focus while the user stops typing: it is written up to the last input
-    // once the idle limit has passed, and monitoring rests.
-    ASSERT_NO_FATAL_FAILURE(switchAndHold("alpha", 1s));
+    // The last window keeps the focus while the user types on for a while and then stops: it is written
+    // up to the last input once the idle limit has passed, and monitoring rests.
+    ASSERT_NO_FATAL_FAILURE(switchAndHold("alpha", kLastTyping));
+    type();
     ASSERT_NO_FATAL_FAILURE(holdUntil(lastInput_ + kInactivityAfter + 5));
 
     const bool uploaded = waitFor(
@@ -192,10 +186,10 @@ TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail)
     const std::vector<ActivityRow> rows = serverRows(server_->activitiesDatabase());
     ASSERT_EQ(rows.size(), 5u) << qPrintable(describe(rows));
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const Switch& from = switches_.at(k);
-        const Terminal& window = windows_.at(from.appId);
-        SCOPED_TRACE(QStringLiteral("row %1 (%2)").arg(k).arg(QString::fromLatin1(from.appId)).toStdString());
-        EXPECT_EQ(rows[k].appName, QString::fromLatin1(from.appId));
+        const FocusSwitch& from = switches_.at(k);
+        const Terminal& window = windows_.at(from.window.toLatin1());
+        SCOPED_TRACE(QStringLiteral("row %1 (%2)").arg(k).arg(from.window).toStdString());
+        EXPECT_EQ(rows[k].appName, from.window);
         EXPECT_EQ(rows[k].caption, window.caption);
         if (k == 0) {
             EXPECT_GE(rows[k].unixStart, static_cast<qint64>(std::floor(agentStarted_)));
@@ -209,7 +203,7 @@ TEST_F(WaylandEndToEndTest, DISABLED_RecordsEachFocusedWindowAndCutsTheIdleTail)
     }
     // The idle tail ends where the input did (the compositor reports idleness after one second).
     EXPECT_GE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_)) - 1);
-    EXPECT_LE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_)) + 3);
+    EXPECT_LE(rows.back().unixStop, static_cast<qint64>(std::floor(lastInput_ + kTailLateBy)));
     const std::vector<ActivityRow> recorded = agentRows(dataFile());
     ASSERT_EQ(recorded.size(), rows.size());
     for (const ActivityRow& row : recorded)
