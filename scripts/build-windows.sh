@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled on Debian 12 with mingw-w64 and tested under wine. Run as root.
-#   scripts/build-windows.sh [deps|build|all]   (default: all)
+#   scripts/build-windows.sh [deps|build|test|all]   (default: all: deps, then build)
 # deps:  installs the toolchain, wine and NSIS, then builds Qt, SQLite, libsodium and curl from Debian's
 #        source packages into a cache outside the clone (ORVEX_WINDOWS_DEPS, default
 #        /var/cache/orvex-windows-deps), one folder per package version and recipe, reused by later runs.
-# build: cross-builds the project into build-windows/ (tests: ctest --test-dir build-windows -L windows).
+# build: cross-builds the project into build-windows/.
+# test:  runs its tests under wine (ctest -L windows).
+# ORVEX_WINDOWS_QT names a Qt for Windows (mingw) installed elsewhere, used instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -66,9 +68,8 @@ source_version() {
     apt_source apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1
 }
 
-# Builds one dependency with its recipe scripts/windows/NAME.sh unless the cache already holds it.
-# The folder's name carries the source version and a digest of the recipe, the toolchain and the
-# compiler, so that a change to any of them builds anew beside the old one.
+# The cache folder of one dependency. Its name carries the source version and a digest of the recipe,
+# the toolchain and the compiler, so that a change to any of them builds anew beside the old one.
 dependency_prefix() {
     local package=$1 recipe="$root/scripts/windows/$1.sh" version digest
     version=$(source_version "$package")
@@ -78,6 +79,7 @@ dependency_prefix() {
     echo "$cache/${package}_${version}-$digest"
 }
 
+# Builds one dependency with its recipe scripts/windows/PACKAGE.sh unless the cache already holds it.
 build_dependency() {
     local package=$1 prefix
     prefix=$(dependency_prefix "$package")
@@ -102,15 +104,25 @@ build_dependency() {
         echo "$package failed; the whole log is $cache/work/$package.log" >&2
         return 1
     }
+    echo "$((SECONDS - started))" >"$prefix/.build-seconds"
     touch "$prefix/.complete"
     rm -rf "$work"
     echo "== $package: built in $((SECONDS - started)) s"
 }
 
+# The packages built here: Qt too unless ORVEX_WINDOWS_QT names one.
+built_packages() {
+    [ -n "${ORVEX_WINDOWS_QT:-}" ] || echo qt6-base
+    echo sqlite3 libsodium curl
+}
+
 dependency_prefixes() {
-    local prefixes=() package
-    for package in qt6-base sqlite3 libsodium curl; do
-        prefixes+=("$(dependency_prefix "$package")")
+    local prefixes=() package prefix
+    [ -z "${ORVEX_WINDOWS_QT:-}" ] || prefixes+=("$ORVEX_WINDOWS_QT")
+    for package in $(built_packages); do
+        prefix=$(dependency_prefix "$package")
+        [ -f "$prefix/.complete" ] || { echo "$package is not built yet: run $0 deps" >&2; return 1; }
+        prefixes+=("$prefix")
     done
     (IFS=';'; echo "${prefixes[*]}")
 }
@@ -119,7 +131,7 @@ deps() {
     install_packages
     prepare_sources
     local package
-    for package in qt6-base sqlite3 libsodium curl; do
+    for package in $(built_packages); do
         build_dependency "$package"
     done
 }
@@ -127,7 +139,7 @@ deps() {
 # The project for Windows in build-windows/: its libraries, programs and tests.
 build() {
     local prefixes
-    prefixes=$(dependency_prefixes)
+    prefixes=$(dependency_prefixes) || exit 1
     # pkg-config reads only the dependencies' files, never the host's.
     local pkgconfig=${prefixes//;//lib/pkgconfig:}/lib/pkgconfig
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -141,6 +153,7 @@ build() {
 case "$step" in
     deps) deps ;;
     build) build ;;
+    test) ctest --test-dir build-windows -L windows -j "$jobs" --output-on-failure ;;
     all) deps && build ;;
-    *) echo "usage: $0 [deps|build|all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [deps|build|test|all]" >&2; exit 2 ;;
 esac
