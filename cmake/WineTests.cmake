@@ -2,14 +2,13 @@
 # this build tree, in a wine prefix of the tree's own that each test run makes anew (the fixture
 # wine_prefix) and whose wine server it stops at the end.
 
-# No GoogleTest for Windows is packaged: it is built here from Debian's source of it (googletest).
+# No GoogleTest for Windows is packaged: it is built here from Debian's source of it (googletest), which
+# names its targets GTest::gtest and GTest::gmock as the installed package does.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 foreach(library gtest gtest_main gmock gmock_main)
     target_compile_options(${library} PRIVATE -Wno-error)
 endforeach()
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gmock ALIAS gmock)
 
 # The folders of the DLLs the programs load: Qt's, and the compiler's runtime.
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -21,17 +20,15 @@ set(dll_folders ${qt_bin})
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(dll_path ${dll_path} REALPATH)
     get_filename_component(folder ${dll_path} DIRECTORY)
     list(APPEND dll_folders ${folder})
 endforeach()
 list(REMOVE_DUPLICATES dll_folders)
 # As wine names them: the root of the Linux file system is drive Z:.
-set(ORVEX_WINE_PATH "")
-foreach(folder ${dll_folders})
-    string(REPLACE "/" "\\\\" windows_folder "Z:${folder}")
-    list(APPEND ORVEX_WINE_PATH ${windows_folder})
-endforeach()
-string(REPLACE ";" "\\;" ORVEX_WINE_PATH "${ORVEX_WINE_PATH}")
+list(TRANSFORM dll_folders PREPEND "Z:")
+list(JOIN dll_folders ";" ORVEX_WINE_PATH)
+string(REPLACE "/" "\\" ORVEX_WINE_PATH "${ORVEX_WINE_PATH}")
 set(ORVEX_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 
 configure_file(${PROJECT_SOURCE_DIR}/scripts/windows/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY

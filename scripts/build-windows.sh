@@ -20,7 +20,7 @@ install_packages() {
     local packages=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine nsis zip
         cmake ninja-build ccache pkg-config dpkg-dev autoconf automake libtool tcl
-        qt6-base-dev qt6-base-dev-tools googletest nlohmann-json3-dev
+        qt6-base-dev qt6-base-dev-tools googletest
     )
     local missing=()
     for package in "${packages[@]}"; do
@@ -113,7 +113,7 @@ build_dependency() {
 # The packages built here: Qt too unless ORVEX_WINDOWS_QT names one.
 built_packages() {
     [ -n "${ORVEX_WINDOWS_QT:-}" ] || echo qt6-base
-    echo sqlite3 libsodium curl
+    echo sqlite3 libsodium curl nlohmann-json3
 }
 
 dependency_prefixes() {
