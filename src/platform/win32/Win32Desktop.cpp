@@ -89,11 +89,16 @@ ForegroundFacts Win32Desktop::foreground() {
     // A window that ended while it was read is no window.
     if (!::IsWindow(window))
         return {};
+    lastTitle_ = facts.title;
     return facts;
 }
 
 bool Win32Desktop::foregroundUnchanged() {
-    return !eventHooks_.empty() && !changed_ && ::GetForegroundWindow() == lastWindow_;
+    if (eventHooks_.empty() || changed_ || ::GetForegroundWindow() != lastWindow_)
+        return false;
+    // Wine sends no EVENT_OBJECT_NAMECHANGE for a title set from another process; reading the title
+    // costs no message to its window.
+    return lastWindow_ == nullptr || windowTitle(static_cast<HWND>(lastWindow_)) == lastTitle_;
 }
 
 void Win32Desktop::onForegroundChange(std::function<void()> onChange) {
