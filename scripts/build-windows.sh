@@ -79,7 +79,8 @@ dependency_prefix() {
     echo "$cache/${package}_${version}-$digest"
 }
 
-# Builds one dependency with its recipe scripts/windows/PACKAGE.sh unless the cache already holds it.
+# Builds one dependency with its recipe scripts/windows/PACKAGE.sh unless the cache already holds it. A
+# build that was cut short (the machine's session ended) goes on where it stopped.
 build_dependency() {
     local package=$1 prefix
     prefix=$(dependency_prefix "$package")
@@ -90,10 +91,16 @@ build_dependency() {
     echo "== $package: building into $prefix"
     local work="$cache/work/$package" started=$SECONDS version
     version=$(source_version "$package")
-    rm -rf "$work" "$prefix"
-    mkdir -p "$work"
-    (cd "$cache/downloads" && apt_source apt-get source --download-only -qq "$package=$version" 2>/dev/null)
-    dpkg-source -x "$cache/downloads/${package}_${version#*:}.dsc" "$work/src" >/dev/null
+    if [ "$(cat "$work/.for" 2>/dev/null)" = "$prefix" ]; then
+        echo "== $package: going on with the build left in $work"
+    else
+        rm -rf "$work"
+        mkdir -p "$work"
+        (cd "$cache/downloads" && apt_source apt-get source --download-only -qq "$package=$version" 2>/dev/null)
+        dpkg-source -x "$cache/downloads/${package}_${version#*:}.dsc" "$work/src" >/dev/null
+        echo "$prefix" >"$work/.for"
+    fi
+    rm -rf "$prefix"
     (
         export SRC="$work/src" PREFIX="$prefix" TOOLCHAIN="$toolchain" JOBS="$jobs"
         cd "$SRC"
