@@ -21,6 +21,8 @@ install_packages() {
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine nsis zip
         cmake ninja-build ccache pkg-config dpkg-dev autoconf automake libtool tcl
         qt6-base-dev qt6-base-dev-tools googletest
+        # the desktop test: a private X server with a window manager
+        xvfb openbox
     )
     local missing=()
     for package in "${packages[@]}"; do
