@@ -94,7 +94,9 @@ ForegroundFacts Win32Desktop::foreground() {
 }
 
 bool Win32Desktop::foregroundUnchanged() {
-    if (eventHooks_.empty() || changed_ || ::GetForegroundWindow() != lastWindow_)
+    // Until a hook call has arrived it is not known that changes are reported at all (under wine the
+    // test saw none), and the sampler must not rest waiting for one.
+    if (!eventsArrive_ || changed_ || ::GetForegroundWindow() != lastWindow_)
         return false;
     // Wine sends no EVENT_OBJECT_NAMECHANGE for a title set from another process; reading the title
     // costs no message to its window.
@@ -117,6 +119,7 @@ void Win32Desktop::onForegroundChange(std::function<void()> onChange) {
 }
 
 void Win32Desktop::eventReported(unsigned long event, void* window, long object) {
+    eventsArrive_ = true;
     const bool aboutTheForeground = event == EVENT_SYSTEM_FOREGROUND || event == EVENT_OBJECT_FOCUS ||
                                     (object == OBJID_WINDOW && window != nullptr && window == lastWindow_);
     if (!aboutTheForeground)
