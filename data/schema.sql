@@ -1,5 +1,6 @@
--- The tables of data.orvex. The agent reads `settings`, `credentials` and `dictionary` by column
--- position, so the column order below is part of the format: add columns only at the end.
+-- The tables of data.orvex. The agent reads `settings` by column name, and `credentials` and
+-- `dictionary` by column position, so their column order below is part of the format: add columns
+-- only at the end.
 
 -- One row, porc 1. Positions 1 to 12 are the settings the server sends (durations in seconds,
 -- working hours as the second of the day); 13 and 14 say where the server is.

@@ -13,6 +13,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-dev
     libxcb-xtest0-dev xvfb openbox xdotool wmctrl xterm x11-utils x11-apps imagemagick trayer x11vnc
+    # the read-only disk of the fault tests: an ext4 image on a loop device
+    e2fsprogs mount
     # the Debian package: building, checking, launcher and autostart files
     dpkg-dev file lintian desktop-file-utils
     # demo server and certificates

@@ -12,8 +12,8 @@ bash scripts/build.sh plain
 cmake --build build --target format-check
 
 # Tests that need an X server start their own Xvfb, and those labelled `wayland` their own headless sway
-# (its packages and test user come from scripts/setup-wayland-tests.sh, which those tests run);
-# nothing here needs the user's display.
+# or KWin or GNOME Shell with their own session bus (the packages and the test user come from
+# scripts/setup-wayland-tests.sh, which those tests run); nothing here needs the user's display.
 unset DISPLAY WAYLAND_DISPLAY
 
 echo "== all tests (plain build)"

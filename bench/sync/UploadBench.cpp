@@ -1,7 +1,7 @@
 // Figures of the upload path against the demo server over TLS on loopback: one round trip on a reused
 // connection, one whole upload run (row read, request, stamp), and draining 10 000 unsent rows one run
 // at a time as the master tick would.
-#include "integration/sync/DemoServer.h"
+#include "support/demo/DemoServer.h"
 #include "sync/ActivityUpload.h"
 #include "sync/PostAction.h"
 #include "unit/sync/SyncFixture.h"
@@ -19,6 +19,8 @@ using namespace orvex::sync::testing;
 
 namespace {
 
+using orvex::testing::DemoServer;
+
 DemoServer* server = nullptr;
 
 // A signed-in agent over a fresh data file that talks to the demo server through the real transport.
@@ -31,8 +33,8 @@ struct LiveAgent {
                 *t.db,
                 {}} {
         prepareSignedInState(agent.state);
-        agent.state.server_url = server->url();
-        agent.state.ca_file = server->caFile();
+        agent.state.settings.server_url = server->url();
+        agent.state.settings.ca_file = server->caFile();
         t.clock.set(2026, 12, 13, 10, 0, 0);
     }
     TestAgent t;
@@ -83,8 +85,8 @@ void BM_Drain10000Rows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto live = std::make_unique<LiveAgent>();
-        live->agent.state.send_act_interval = 0; // every run is due at once, as in a long backlog
-        live->agent.state.secNow = 36000;
+        live->agent.state.settings.send_act_interval = 0; // every run is due at once, as in a long backlog
+        live->agent.state.schedule.secNow = 36000;
         for (int i = 0; i < kRows; ++i)
             addActivity(*live->t.db, i, QStringLiteral("window %1").arg(i));
         state.ResumeTiming();
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    DemoServer demo(dir.path(), dir.filePath(QStringLiteral("certs")));
+    DemoServer demo({.stateDir = dir.path(), .certDir = dir.filePath(QStringLiteral("certs"))});
+    demo.start();
     server = &demo;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -118,7 +118,7 @@ void report(const char* title, void (*hour)(MonitoringRig&)) {
                     static_cast<long long>(heapGrowth - sqliteGrowth), now.rssKiB);
     }
     std::printf("  activities waiting in memory at the end: %zu\n\n",
-                rig.t.state().unstored_activities.size());
+                rig.t.state().records.unstored_activities.size());
 }
 
 } // namespace

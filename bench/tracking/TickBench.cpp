@@ -23,7 +23,7 @@ BENCHMARK(BM_SecondOfMonitoring_SameProgram);
 // The same with the diagnostics mode on: the sampler and the input sample also write their labels.
 void BM_SecondOfMonitoring_DiagnosticsMode(benchmark::State& state) {
     MonitoringRig rig;
-    rig.t.state().debugMode = true;
+    rig.t.state().mode.debugMode = true;
     for (auto _ : state) {
         rig.moveMouse();
         rig.second();

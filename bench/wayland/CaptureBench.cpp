@@ -3,6 +3,7 @@
 // while nothing changed, which reads nothing.
 #include "platform/wayland/WlrootsDesktop.h"
 #include "support/wayland/SwaySession.h"
+#include "support/wayland/TitledTerminal.h"
 #include "support/x11/XvfbSession.h"
 
 #include <QCoreApplication>
@@ -19,22 +20,14 @@ namespace {
 
 using orvex::platform::wayland::WlrootsDesktop;
 using orvex::testing::wayland::ChildProcess;
+using orvex::testing::wayland::retitleTerminal;
 using orvex::testing::wayland::SwaySession;
+using orvex::testing::wayland::titledTerminalScript;
 using orvex::testing::x11::waitUntil;
 
 SwaySession* sway = nullptr;
 WlrootsDesktop* desktop = nullptr;
 QByteArray fifo;
-
-bool retitle(const QByteArray& title) {
-    const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const QByteArray line = title + "\n";
-    const bool written = write(fd, line.constData(), std::size_t(line.size())) == line.size();
-    close(fd);
-    return written;
-}
 
 void foreground_capture_after_title_change(benchmark::State& state) {
     int n = 0;
@@ -43,7 +36,7 @@ void foreground_capture_after_title_change(benchmark::State& state) {
         state.PauseTiming();
         const QByteArray title = "title " + QByteArray::number(++n);
         // The event loop does not run, so the compositor's events wait in the socket for the capture.
-        retitle(title);
+        retitleTerminal(fifo, title);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         state.ResumeTiming();
         const orvex::platform::ForegroundFacts facts = desktop->foreground();
@@ -80,11 +73,8 @@ int main(int argc, char** argv) {
     if (mkfifo(fifo.constData(), 0600) != 0 || user == nullptr ||
         chown(fifo.constData(), user->pw_uid, user->pw_gid) != 0)
         return 1;
-    ChildProcess terminal = session.spawn(
-        "foot",
-        {"--app-id=bench", "sh", "-c",
-         "exec 3<>\"$FIFO\"; while IFS= read -r t <&3; do printf '\\033]2;%s\\007' \"$t\"; done"},
-        {"FIFO=" + fifo});
+    ChildProcess terminal = session.spawn("foot", {"--app-id=bench", "sh", "-c", titledTerminalScript},
+                                          {"FIFO=" + fifo, "TITLE=bench"});
     WlrootsDesktop::Options options;
     options.displayName = session.runtimeDir() + "/" + session.waylandDisplay();
     WlrootsDesktop adapter(options);

@@ -3,21 +3,26 @@
 #include "app/Checked.h"
 
 #include <exception>
+#include <tuple>
 
 namespace orvex::app {
 
 void RebuildStatusMemo(Agent& agent) {
     const MonitorState& s = agent.state;
-    agent.screen.CustomtextMemo1 = QStringList{s.memo1_line1, s.memo1_line2, s.memo1_line3};
+    agent.screen.CustomtextMemo1 = QStringList{s.tray.memo1_line1, s.tray.memo1_line2, s.tray.memo1_line3};
 }
 
-void SetTrayIconFile(Agent& agent, const QString& path) {
+void SetTrayIconFile(Agent& agent, const QString& requested) {
+    agent.state.tray.requestedTrayIconFile = requested;
+    // While no adapter can read this desktop nothing is recorded: the icon shows that problem, whatever
+    // the display asks for (the status panel's notice line says what to do).
+    const QString& path = agent.screen.DesktopNotice.isEmpty() ? requested : kIconGreyRedDot;
     try {
         agent.ports.dialogs.loadTrayIcon(path);
     } catch (const std::exception& error) {
         // The blink asks for the same files twice a second: each broken one is reported once, and the
         // handler goes on with the icon shown before.
-        QStringList& reported = agent.state.reportedIconFiles;
+        QStringList& reported = agent.state.tray.reportedIconFiles;
         if (!reported.contains(path)) {
             reported << path;
             agent.ports.dialogs.reportError(QString::fromUtf8(error.what()));
@@ -27,33 +32,45 @@ void SetTrayIconFile(Agent& agent, const QString& path) {
     agent.screen.TrayIconFile = path;
 }
 
+void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice) {
+    agent.screen.DesktopAdapterName = adapterName;
+    if (agent.screen.DesktopNotice == notice)
+        return;
+    agent.screen.DesktopNotice = notice;
+    const MonitorState& s = agent.state;
+    const QString icon =
+        s.tray.requestedTrayIconFile.isEmpty() ? s.tray.DefaultIconPath : s.tray.requestedTrayIconFile;
+    if (!icon.isEmpty())
+        SetTrayIconFile(agent, icon);
+}
+
 void StartBlink(Agent& agent) {
     agent.timers.GulickovyTimer.setEnabled(true);
 }
 
 void GulickovyTimerTimer(Agent& agent) {
     MonitorState& s = agent.state;
-    s.swappedIcon = checkedAdd(s.swappedIcon, 1);
-    if (s.status == words::run_inactive || s.status == words::run_normal) {
-        s.DefaultIconPath = kIconColor;
-        s.GreenIconPath = kIconColorGreenDot;
-        s.RedIconPath = kIconColorRedDot;
+    s.tray.swappedIcon = checkedAdd(s.tray.swappedIcon, 1);
+    if (s.mode.status == words::run_inactive || s.mode.status == words::run_normal) {
+        s.tray.DefaultIconPath = kIconColor;
+        s.tray.GreenIconPath = kIconColorGreenDot;
+        s.tray.RedIconPath = kIconColorRedDot;
     } else {
-        s.DefaultIconPath = kIconGrey;
-        s.GreenIconPath = kIconGreyGreenDot;
-        s.RedIconPath = kIconGreyRedDot;
+        s.tray.DefaultIconPath = kIconGrey;
+        s.tray.GreenIconPath = kIconGreyGreenDot;
+        s.tray.RedIconPath = kIconGreyRedDot;
     }
-    if (!s.IconToGreen) {
-        SetTrayIconFile(agent, s.RedDot ? s.RedIconPath : s.GreenIconPath);
-        s.IconToGreen = true;
+    if (!s.tray.IconToGreen) {
+        SetTrayIconFile(agent, s.tray.RedDot ? s.tray.RedIconPath : s.tray.GreenIconPath);
+        s.tray.IconToGreen = true;
         return;
     }
-    if (s.swappedIcon <= 9)
+    if (s.tray.swappedIcon <= 9)
         return;
-    SetTrayIconFile(agent, s.RedDot ? s.RedIconPath : s.DefaultIconPath);
+    SetTrayIconFile(agent, s.tray.RedDot ? s.tray.RedIconPath : s.tray.DefaultIconPath);
     agent.timers.GulickovyTimer.setEnabled(false);
-    s.IconToGreen = false;
-    s.swappedIcon = 0;
+    s.tray.IconToGreen = false;
+    s.tray.swappedIcon = 0;
 }
 
 namespace {
@@ -61,23 +78,23 @@ namespace {
 // While the paused display is up, the server line it covers is kept in the saved panel, so that a reply
 // that arrives during a pause shows once the pause ends.
 bool pausedDisplayShown(const Agent& agent) {
-    return agent.state.paused_until != 0 && agent.screen.Gulicka == clBlue;
+    return agent.state.pause.paused_until != 0 && agent.screen.Gulicka == clBlue;
 }
 
 TColor& serverDot(Agent& agent) {
-    return pausedDisplayShown(agent) ? agent.state.PausedBuffer_Gulicka2 : agent.screen.Gulicka2;
+    return pausedDisplayShown(agent) ? agent.state.pause.PausedBuffer.Gulicka2 : agent.screen.Gulicka2;
 }
 
 QString& noticeLine(Agent& agent) {
-    return pausedDisplayShown(agent) ? agent.state.PausedBuffer_LabelOznam : agent.screen.LabelOznam;
+    return pausedDisplayShown(agent) ? agent.state.pause.PausedBuffer.LabelOznam : agent.screen.LabelOznam;
 }
 
 void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notice, const QString* memoLine2) {
     MonitorState& s = agent.state;
-    s.RedDot = redDot;
+    s.tray.RedDot = redDot;
     serverDot(agent) = dot;
     if (memoLine2 != nullptr) {
-        s.memo1_line2 = *memoLine2;
+        s.tray.memo1_line2 = *memoLine2;
         RebuildStatusMemo(agent);
     }
     if (notice != nullptr)
@@ -88,59 +105,55 @@ void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notic
 
 void EnterSettingsReceivedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
-    noticeLine(agent) = s.preklad_g2_ok2;
-    enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
+    noticeLine(agent) = s.texts[app::Text::preklad_g2_ok2];
+    enterServerLine(agent, false, clLime, nullptr, &s.texts[app::Text::preklad_memoL2_ok]);
 }
 
 void EnterSettingsFailedDisplay(Agent& agent, const QString* notice) {
-    enterServerLine(agent, true, clRed, notice, &agent.state.preklad_memoL2_problem);
+    enterServerLine(agent, true, clRed, notice, &agent.state.texts[app::Text::preklad_memoL2_problem]);
 }
 
 void EnterRowUploadedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
-    noticeLine(agent) = s.preklad_g2_ok3;
-    enterServerLine(agent, false, clLime, nullptr, &s.preklad_memoL2_ok);
+    noticeLine(agent) = s.texts[app::Text::preklad_g2_ok3];
+    enterServerLine(agent, false, clLime, nullptr, &s.texts[app::Text::preklad_memoL2_ok]);
 }
 
 void EnterNothingToUploadDisplay(Agent& agent) {
-    noticeLine(agent) = agent.state.preklad_g2_ok4;
+    noticeLine(agent) = agent.state.texts[app::Text::preklad_g2_ok4];
     serverDot(agent) = clSilver;
 }
 
 void EnterRowUnreadableDisplay(Agent& agent) {
     MonitorState& s = agent.state;
-    enterServerLine(agent, true, clRed, nullptr, &s.preklad_memoL2_problem);
-    noticeLine(agent) = s.preklad_g2_nok6;
+    enterServerLine(agent, true, clRed, nullptr, &s.texts[app::Text::preklad_memoL2_problem]);
+    noticeLine(agent) = s.texts[app::Text::preklad_g2_nok6];
 }
 
 void EnterUploadFailedDisplay(Agent& agent, const QString* notice) {
-    enterServerLine(agent, true, clRed, notice, &agent.state.preklad_memoL2_problem);
+    enterServerLine(agent, true, clRed, notice, &agent.state.texts[app::Text::preklad_memoL2_problem]);
 }
 
 void EnterPausedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
     ScreenModel& screen = agent.screen;
-    s.PausedBuffer_Gulicka = screen.Gulicka;
-    s.PausedBuffer_Gulicka2 = screen.Gulicka2;
-    s.PausedBuffer_LabelStatus = screen.LabelStatus;
-    s.PausedBuffer_LabelOznam = screen.LabelOznam;
+    s.pause.PausedBuffer =
+        PauseSnapshot{screen.Gulicka, screen.Gulicka2, screen.LabelStatus, screen.LabelOznam};
     screen.CustomtextMemo1Visible = false;
     screen.Gulicka = clBlue;
     screen.Gulicka2 = clBlue;
-    screen.LabelStatus = s.preklad_g1_blue;
-    screen.LabelOznam = s.preklad_g2_blue;
+    screen.LabelStatus = s.texts[app::Text::preklad_g1_blue];
+    screen.LabelOznam = s.texts[app::Text::preklad_g2_blue];
     SetTrayIconFile(agent, kIconColorBlueDot);
 }
 
 void EnterResumedDisplay(Agent& agent) {
     MonitorState& s = agent.state;
     ScreenModel& screen = agent.screen;
-    screen.Gulicka = s.PausedBuffer_Gulicka;
-    screen.Gulicka2 = s.PausedBuffer_Gulicka2;
-    screen.LabelStatus = s.PausedBuffer_LabelStatus;
-    screen.LabelOznam = s.PausedBuffer_LabelOznam;
+    std::tie(screen.Gulicka, screen.Gulicka2, screen.LabelStatus, screen.LabelOznam) =
+        s.pause.PausedBuffer.fields();
     screen.CustomtextMemo1Visible = true;
-    SetTrayIconFile(agent, s.DefaultIconPath);
+    SetTrayIconFile(agent, s.tray.DefaultIconPath);
 }
 
 } // namespace orvex::app

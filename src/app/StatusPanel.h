@@ -23,6 +23,9 @@ void RebuildStatusMemo(Agent& agent);
 // shown stays as it was, and the failure is reported through the toolkit's error report, once for each
 // file over the life of the program.
 void SetTrayIconFile(Agent& agent, const QString& path);
+// The desktop adapter's name and its notice (empty when it can read the desktop) as they change while
+// the agent runs; the tray icon follows (see SetTrayIconFile).
+void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice);
 // One tick of the tray-icon blink.
 void GulickovyTimerTimer(Agent& agent);
 // Starts a blink; a running blink goes on with its count.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MonitorState.h"
+#include "app/TDateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,15 @@
 #include "entry/DesktopChoice.h"
 
+#include "app/InstalledFiles.h"
 #include "platform/NoDesktop.h"
+#include "platform/gnome/ExtensionNames.h"
+#include "platform/gnome/GnomeShellDesktop.h"
+#include "platform/kwin/KWinDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "platform/x11/XcbDesktop.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 namespace orvex::entry {
@@ -40,37 +46,86 @@ SessionFacts SessionFacts::fromEnvironment() {
                         environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
 }
 
-DesktopChoice ChooseDesktop(const SessionFacts& session,
-                            const std::function<bool()>& compositorListsWindows) {
+DesktopChoice GnomeChoice(bool extensionAnswers) {
+    if (extensionAnswers)
+        return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
+    return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("none (GNOME Shell extension not enabled)"),
+                         QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
+                             .arg(QLatin1String(platform::gnome::extensionUuid))};
+}
+
+DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& probes) {
     if (!isWaylandSession(session)) {
         if (session.sessionType == QLatin1String("x11") || !session.x11Display.isEmpty())
             return DesktopChoice{DesktopBackend::X11, QStringLiteral("X11"), {}};
         return unsupported(QStringLiteral("none (no desktop session)"),
                            QStringLiteral("Not recording: no desktop session found"));
     }
-    if (compositorListsWindows())
-        return DesktopChoice{DesktopBackend::Wlroots, QStringLiteral("Wayland (wlroots)"), {}};
+    const DesktopChoice kwin{DesktopBackend::KWin, QStringLiteral("Wayland (KWin)"), {}};
     if (desktopIs(session, QStringLiteral("KDE")))
-        return unsupported(QStringLiteral("none (KDE Plasma on Wayland)"),
-                           QStringLiteral("Not recording: KDE Plasma on Wayland is not supported yet"));
+        return kwin;
+    if (probes.compositorListsWindows())
+        return DesktopChoice{DesktopBackend::Wlroots, QStringLiteral("Wayland (wlroots)"), {}};
+    if (probes.kwinOnBus())
+        return kwin;
     if (desktopIs(session, QStringLiteral("GNOME")))
-        return unsupported(QStringLiteral("none (GNOME on Wayland)"),
-                           QStringLiteral("Not recording: GNOME on Wayland is not supported yet"));
+        return GnomeChoice(probes.gnomeExtensionAnswers());
     return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
                        QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
 }
 
+namespace {
+
+QString kwinScriptPath() {
+    const QString installed = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                              app::kSharedFilesFromProgram + QStringLiteral("/kwin/active-window.js");
+    if (QFileInfo::exists(installed))
+        return QFileInfo(installed).canonicalFilePath();
+    // A program run from its build tree loads the script of the source tree it was built from.
+    return QStringLiteral(ORVEX_KWIN_SCRIPT_SOURCE);
+}
+
+} // namespace
+
 ChosenDesktop BuildDesktop() {
     std::unique_ptr<platform::wayland::WlrootsDesktop> wlroots;
-    const DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), [&wlroots] {
+    SessionProbes probes;
+    probes.compositorListsWindows = [&wlroots] {
         wlroots = std::make_unique<platform::wayland::WlrootsDesktop>();
         return wlroots->offersForeground();
-    });
+    };
+    probes.kwinOnBus = [] { return platform::kwin::KWinDesktop::kwinOnSessionBus(); };
+    std::unique_ptr<platform::gnome::GnomeShellDesktop> gnome;
+    probes.gnomeExtensionAnswers = [&gnome] {
+        gnome = std::make_unique<platform::gnome::GnomeShellDesktop>();
+        return gnome->extensionAnswers();
+    };
+    DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), probes);
     switch (choice.backend) {
     case DesktopBackend::X11:
         return {std::make_unique<platform::x11::XcbDesktop>(), choice};
     case DesktopBackend::Wlroots:
         return {std::move(wlroots), choice};
+    case DesktopBackend::KWin: {
+        platform::kwin::KWinDesktop::Options options;
+        options.scriptPath = kwinScriptPath();
+        auto kwin = std::make_unique<platform::kwin::KWinDesktop>(options);
+        if (kwin->start())
+            return {std::move(kwin), choice};
+        qWarning("The KWin adapter cannot start: %s", qPrintable(kwin->failure()));
+        choice = unsupported(QStringLiteral("none (KWin: ") + kwin->failure() + QLatin1Char(')'),
+                             QStringLiteral("Not recording: KWin does not report the active window"));
+        break;
+    }
+    case DesktopBackend::Gnome: {
+        platform::gnome::GnomeShellDesktop* adapter = gnome.get();
+        ChosenDesktop chosen{std::move(gnome), choice, {}};
+        chosen.followChanges = [adapter](std::function<void(const DesktopChoice&)> onChange) {
+            adapter->onExtensionChange(
+                [onChange = std::move(onChange)](bool answering) { onChange(GnomeChoice(answering)); });
+        };
+        return chosen;
+    }
     case DesktopBackend::None:
         break;
     }

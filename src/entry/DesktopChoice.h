@@ -17,7 +17,7 @@ struct SessionFacts {
     static SessionFacts fromEnvironment();
 };
 
-enum class DesktopBackend { X11, Wlroots, None };
+enum class DesktopBackend { X11, Wlroots, KWin, Gnome, None };
 
 struct DesktopChoice {
     DesktopBackend backend = DesktopBackend::None;
@@ -28,17 +28,37 @@ struct DesktopChoice {
     friend bool operator==(const DesktopChoice&, const DesktopChoice&) = default;
 };
 
+// What the choice may ask the running session, only on a Wayland session and only when needed.
+struct SessionProbes {
+    // Whether the Wayland compositor offers the foreign-toplevel management protocol.
+    std::function<bool()> compositorListsWindows;
+    // Whether KWin is on the session bus.
+    std::function<bool()> kwinOnBus;
+    // Whether the agent's GNOME Shell extension answers on the session bus.
+    std::function<bool()> gnomeExtensionAnswers = [] { return false; };
+};
+
 // The adapter for this session. On a Wayland session the X11 adapter is never chosen: it would see only
-// the XWayland windows. `compositorListsWindows` asks the Wayland compositor whether it offers the
-// foreign-toplevel management protocol; it is asked only on a Wayland session.
-DesktopChoice ChooseDesktop(const SessionFacts& session, const std::function<bool()>& compositorListsWindows);
+// the XWayland windows. KDE Plasma (by its desktop name, or KWin on the bus of a session that names no
+// known desktop) gets the KWin adapter, a compositor that lists its windows the wlroots adapter. On GNOME
+// the GNOME Shell adapter is chosen whether its extension answers or not: without the extension it
+// reports no window (nothing is recorded) and the notice says how to enable it; the extension may still
+// come (see `ChosenDesktop::followChanges`).
+DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& probes);
+
+// The GNOME choice as the extension answers or not.
+DesktopChoice GnomeChoice(bool extensionAnswers);
 
 struct ChosenDesktop {
     std::unique_ptr<platform::Desktop> desktop;
     DesktopChoice choice;
+    // Where the choice can change while the agent runs (the GNOME extension starting after the agent,
+    // or leaving), registers a call with each new choice; empty elsewhere.
+    std::function<void(std::function<void(const DesktopChoice&)>)> followChanges{};
 };
 
-// Chooses for the real environment and builds the adapter.
+// Chooses for the real environment and builds the adapter; an adapter that cannot start gives way to
+// `NoDesktop` with a notice that says why.
 ChosenDesktop BuildDesktop();
 
 } // namespace orvex::entry

@@ -10,6 +10,7 @@
 #include "entry/FocusSamplerPacing.h"
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
+#include "entry/RecordOnExit.h"
 #include "entry/WorkingDirectory.h"
 #include "platform/http/CurlHttpTransport.h"
 #include "platform/keyring/KeyringSecretStore.h"
@@ -147,13 +148,22 @@ int main(int argc, char** argv) {
     host->handle(app::FormCreate);
     if (agent.screen.TerminateRequested)
         return 0;
+    // The GNOME extension may start answering (or leave) while the agent runs.
+    if (chosenDesktop.followChanges)
+        chosenDesktop.followChanges([&host](const entry::DesktopChoice& choice) {
+            host->handle(
+                [&choice](app::Agent& a) { app::ShowDesktopChoice(a, choice.adapterName, choice.notice); });
+        });
     host->showMainWindow();
     // However the program ends (Exit, sign-out, a signal, the session's end), the activity in progress
     // is recorded; the session manager may not wait for the event loop to end, so it is recorded when
     // the session asks to save as well. A second recording finds nothing left.
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&agent] { tracking::RecordActivityInProgress(agent); });
+    // The X server going away ends the program inside the event loop, through exit().
+    auto recordOnExit = std::make_unique<entry::RecordOnExit>(agent);
     const int exitCode = QApplication::exec();
+    recordOnExit.reset();
     // A request still in flight is dropped unanswered: nothing after its reply runs.
     http.abandon();
     tracking::RecordActivityInProgress(agent);

@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace orvex::store {
 
@@ -19,14 +23,39 @@ bool markedReadOnly(const QString& path) {
     return (QFile::permissions(path) & anyWrite) == 0;
 }
 
+// A file by its device and inode; nothing when the path names none.
+using FileIdentity = std::optional<std::pair<dev_t, ino_t>>;
+
+FileIdentity fileAt(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+// The file each open connection opened, by the connection. Never destroyed: a program that ends through
+// exit() still records on the way out, after the statics made since the exit hook was set are gone.
+std::map<const sqlite3*, FileIdentity>& openedFiles() {
+    static auto* files = new std::map<const sqlite3*, FileIdentity>;
+    return *files;
+}
+
+void closeConnection(sqlite3* connection) {
+    openedFiles().erase(connection);
+    sqlite3_close_v2(connection);
+}
+
 } // namespace
 
+// The path is made absolute against the working directory of this moment: the file is then looked up
+// through the folder's name, also when what is mounted there changes (a disk mounted anew), and not
+// through a working directory that may lie on the mount taken away.
 Database::Database(QString path, platform::SecretStore& secrets)
-    : path_(std::move(path)), secrets_(secrets) {}
+    : path_(QFileInfo(path).absoluteFilePath()), secrets_(secrets) {}
 
 Database::~Database() {
     if (db_ != nullptr)
-        sqlite3_close_v2(db_);
+        closeConnection(db_);
 }
 
 sqlite3* Database::connection() {
@@ -38,7 +67,7 @@ sqlite3* Database::connection() {
         // First the WAL goes into the file it belongs to and is emptied: SQLite leaves the WAL of a moved
         // file in place, and the file now at the path would take its pages for its own.
         sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        sqlite3_close_v2(db_);
+        closeConnection(db_);
         db_ = nullptr;
     }
 
@@ -53,7 +82,7 @@ sqlite3* Database::connection() {
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        DatabaseError error = sqliteError(handle, rc, "opening the database", path_);
+        SqliteFailure error = sqliteError(handle, rc, "opening the database", path_);
         sqlite3_close_v2(handle);
         throw error;
     }
@@ -66,17 +95,23 @@ sqlite3* Database::connection() {
     rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
-        DatabaseError error = sqliteError(handle, rc, "opening the database", path_);
+        SqliteFailure error = sqliteError(handle, rc, "opening the database", path_);
         sqlite3_close_v2(handle);
         throw error;
     }
     db_ = handle;
+    openedFiles()[db_] = fileAt(path_);
     return db_;
 }
 
+// SQLite sees a file deleted, renamed or replaced on the same file system; a file system mounted anew
+// at the folder (a disk that went read-only on an error, repaired and mounted again) has the same inode
+// numbers on another device, which only the device tells apart.
 bool Database::fileMoved() const {
     int moved = 0;
-    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0)
+        return true;
+    return fileAt(path_) != openedFiles()[db_];
 }
 
 QByteArray Database::sealingKey() {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <string_view>
@@ -89,7 +90,7 @@ void Query::next() {
     eof_ = true;
     if (rc != SQLITE_DONE) {
         // The step's own error code; reset() hands it back with the connection's message.
-        DatabaseError error =
+        SqliteFailure error =
             sqliteError(sqlite3_db_handle(statement_), rc, statementText(statement_, nullptr), db_->path());
         sqlite3_reset(statement_);
         throw error;
@@ -170,6 +171,15 @@ QString Query::fieldAsText(int position) const {
 QString Query::columnName(int position) const {
     checkPosition(position);
     return QString::fromUtf8(sqlite3_column_name(statement_, position));
+}
+
+int Query::positionOf(const char* column) const {
+    for (int position = 0; position < fieldCount(); ++position) {
+        if (std::strcmp(sqlite3_column_name(statement_, position), column) == 0)
+            return position;
+    }
+    throw DatabaseError(db_->path().toStdString() + ": no column " + column + " in the result of " +
+                        statementText(statement_, nullptr));
 }
 
 void execute(Database& db, const char* sql, const std::vector<QString>& textParams) {

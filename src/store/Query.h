@@ -17,9 +17,10 @@ enum class AtRest {
     SealedCredentialText // "kodf|login|" followed by the sealed personal key
 };
 
-// A statement, read by position. Made, it is prepared; open() runs it and stands on its first row (a
-// statement that returns no rows is simply executed). It is closed when it goes out of scope. With no row
-// every text read gives the empty text and every integer read 0. Sealed columns read back as plain text.
+// A statement, read by position or by column name. Made, it is prepared; open() runs it and stands on its
+// first row (a statement that returns no rows is simply executed). It is closed when it goes out of scope.
+// With no row every text read gives the empty text and every integer read 0. Sealed columns read back as
+// plain text.
 class Query {
 public:
     Query(Database& db, const char* sql, std::vector<AtRest> columnsAtRest = {});
@@ -40,8 +41,12 @@ public:
     QString fieldAsText(int position) const;
     int fieldCount() const;
     QString columnName(int position) const;
+    // The same reads by column name; throw DatabaseError when the result has no such column.
+    std::int32_t fieldAsInteger(const char* column) const { return fieldAsInteger(positionOf(column)); }
+    QString fieldAsText(const char* column) const { return fieldAsText(positionOf(column)); }
 
 private:
+    int positionOf(const char* column) const;
     void checkPosition(int position) const;
 
     Database* db_;

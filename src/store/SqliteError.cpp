@@ -29,10 +29,11 @@ const char* hint(int primaryCode) {
 
 } // namespace
 
-DatabaseError sqliteError(sqlite3* connection, int resultCode, const std::string& doing,
+SqliteFailure sqliteError(sqlite3* connection, int resultCode, const std::string& doing,
                           const QString& path) {
     const char* message = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(resultCode);
-    return DatabaseError(path.toStdString() + ": " + message + hint(resultCode & 0xff) + ", while " + doing);
+    return SqliteFailure(path.toStdString() + ": " + message + hint(resultCode & 0xff) + ", while " + doing,
+                         resultCode & 0xff);
 }
 
 } // namespace orvex::store

@@ -72,24 +72,24 @@ Query sql_select_credentials(Database& db) {
                         {AtRest::Plain, AtRest::Plain, AtRest::Plain, AtRest::SealedKey}));
 }
 
-void sql_update_settings(Database& db, const app::MonitorState& state) {
+void sql_update_settings(Database& db, const app::Settings& settings) {
     Query statement(db,
                     "UPDATE settings SET focus_interval = ?1, change_act_after = ?2, min_act_length = ?3, "
                     "inactivity_after = ?4, dwnl_set_interval = ?5, send_act_interval = ?6, "
                     "wait_after_error = ?7, rest_timeout = ?8, user_jazyk = ?9, prac_cas_od = ?10, "
                     "prac_cas_do = ?11, cut_after_praccas = ?12 WHERE porc = 1");
-    statement.bind(1, std::int64_t{state.focus_interval})
-        .bind(2, std::int64_t{state.change_act_after})
-        .bind(3, std::int64_t{state.min_act_length})
-        .bind(4, std::int64_t{state.inactivity_after})
-        .bind(5, std::int64_t{state.dwnl_set_interval})
-        .bind(6, std::int64_t{state.send_act_interval})
-        .bind(7, std::int64_t{state.wait_after_error})
-        .bind(8, std::int64_t{state.rest_timeout})
-        .bind(9, state.user_jazyk)
-        .bind(10, std::int64_t{state.prac_cas_od})
-        .bind(11, std::int64_t{state.prac_cas_do})
-        .bind(12, std::int64_t{state.cut_after_praccas});
+    statement.bind(1, std::int64_t{settings.focus_interval})
+        .bind(2, std::int64_t{settings.change_act_after})
+        .bind(3, std::int64_t{settings.min_act_length})
+        .bind(4, std::int64_t{settings.inactivity_after})
+        .bind(5, std::int64_t{settings.dwnl_set_interval})
+        .bind(6, std::int64_t{settings.send_act_interval})
+        .bind(7, std::int64_t{settings.wait_after_error})
+        .bind(8, std::int64_t{settings.rest_timeout})
+        .bind(9, settings.user_jazyk)
+        .bind(10, std::int64_t{settings.prac_cas_od})
+        .bind(11, std::int64_t{settings.prac_cas_do})
+        .bind(12, std::int64_t{settings.cut_after_praccas});
     statement.open();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MonitorState.h"
+#include "app/state/Settings.h"
 #include "store/Query.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ Query sql_select_settings(Database& db);
 // Positions 1 to 3: kodf, login, orvexkey (unsealed).
 Query sql_select_credentials(Database& db);
 // Writes the twelve settings of the monitor state; the server columns stay as they are.
-void sql_update_settings(Database& db, const app::MonitorState& state);
+void sql_update_settings(Database& db, const app::Settings& settings);
 // Stores the three credentials; the key is sealed. With a key, the unsent rows of the same company code
 // and login that the sealing key at hand cannot open are sealed again with it.
 void sql_update_credentials(Database& db, const QString& kodf, const QString& login, const QString& orvexkey);

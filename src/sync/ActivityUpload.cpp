@@ -1,5 +1,6 @@
 #include "sync/ActivityUpload.h"
 
+#include "app/ErrorNote.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
 #include "store/Grids.h"
@@ -8,53 +9,46 @@
 #include "sync/PostAction.h"
 #include "sync/RestTimeouts.h"
 #include "sync/SendingChannel.h"
-#include "sync/VersionGate.h"
+#include "sync/ServerOperation.h"
 
 namespace orvex::sync {
 namespace {
 
-// The notice for a failed upload; null leaves the notice line as it is.
-const QString* failureNotice(const app::MonitorState& s, bool sendActProblemos, const QString& code) {
-    if (sendActProblemos || code.isEmpty())
-        return &s.preklad_g2_nok7;
-    if (code == QLatin1String("2"))
-        return &s.preklad_g2_nok8;
-    if (code == QLatin1String("3"))
-        return &s.preklad_g2_nok9;
-    if (code == QLatin1String("4"))
-        return &s.preklad_g2_nok10;
-    if (code == QLatin1String("5"))
-        return &s.preklad_g2_nok11;
-    if (code == QLatin1String("6"))
-        return &s.preklad_g2_nok12;
-    return nullptr;
-}
+using app::Text;
+
+constexpr CodeNotice<Text> kUploadCodes[] = {
+    {"2", Text::preklad_g2_nok8},  {"3", Text::preklad_g2_nok9},  {"4", Text::preklad_g2_nok10},
+    {"5", Text::preklad_g2_nok11}, {"6", Text::preklad_g2_nok12},
+};
+constexpr FailureNotices kUploadNotices{Text::preklad_g2_nok7, kUploadCodes};
 
 void backOff(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    putOffDueTime(agent, s.NextSendActTime, s.NextSendActWait, s.wait_after_error);
+    putOffDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait, s.settings.wait_after_error);
 }
 
 } // namespace
 
 void ButtonSendActClick(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (waitsForNextDay(agent, s.NextSendActTime, s.NextSendActWait))
+    if (waitsForNextDay(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait))
         return;
 
-    SendingChannel channel(s);
-    setDueTime(agent, s.NextSendActTime, s.NextSendActWait, std::int64_t(s.secNow) + s.send_act_interval,
-               s.send_act_interval);
-    if (!s.accepted_unstamped_porc.isEmpty()) {
+    SendingChannel channel(s.schedule);
+    setDueTime(agent, s.schedule.NextSendActTime, s.schedule.NextSendActWait,
+               std::int64_t(s.schedule.secNow) + s.settings.send_act_interval, s.settings.send_act_interval);
+    if (!s.schedule.accepted_unstamped_porc.isEmpty()) {
         // The server has this row already: only its stamp is written, and this run sends nothing.
         try {
-            store::sql_mark_sent(agent.db, s.accepted_unstamped_sent, s.accepted_unstamped_porc);
+            store::sql_mark_sent(agent.db, s.schedule.accepted_unstamped_sent,
+                                 s.schedule.accepted_unstamped_porc);
         } catch (...) {
+            app::NoteError(agent, app::lcStore());
             backOff(agent);
-            app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
+            app::EnterUploadFailedDisplay(agent, &s.texts[Text::preklad_g2_nok7]);
             return;
         }
-        s.accepted_unstamped_porc.clear();
+        s.schedule.accepted_unstamped_porc.clear();
         app::EnterRowUploadedDisplay(agent);
         return;
     }
@@ -71,6 +65,7 @@ void ButtonSendActClick(app::Agent& agent) {
         fields = SetRequestFields(MDBQuery1.fieldAsText(5), QStringLiteral("newactivity"), p);
         rest_act_porc = MDBQuery1.fieldAsText(6);
     } catch (...) {
+        app::NoteError(agent, app::lcStore());
         loadActProblemos = true;
     }
     if (loadActProblemos || rest_act_porc == QLatin1String("0")) {
@@ -100,31 +95,27 @@ void ButtonSendActClick(app::Agent& agent) {
 }
 
 void ActivityReplyArrived(app::Agent& agent, PostOutcome& posted, const QString& rest_act_porc) {
-    app::MonitorState& s = agent.state;
-    const SendingChannel channel(s);
-    const QString& rest_act_response = posted.response;
-    const bool sendActProblemos = posted.failed();
-    if (VersionGateEndsProgram(agent))
-        return;
-
-    if (rest_act_response != QLatin1String("1")) {
+    const auto failed = [&agent](const QString* notice) {
         backOff(agent);
-        app::EnterUploadFailedDisplay(agent, failureNotice(s, sendActProblemos, rest_act_response));
-        return;
-    }
-    const QString sent = app::timebase::dateTimeText(app::Now(agent));
-    try {
-        store::sql_mark_sent(agent.db, sent, rest_act_porc);
-    } catch (...) {
-        s.accepted_unstamped_porc = rest_act_porc;
-        s.accepted_unstamped_sent = sent;
-        backOff(agent);
-        app::EnterUploadFailedDisplay(agent, &s.preklad_g2_nok7);
-        return;
-    }
-    app::EnterRowUploadedDisplay(agent);
-    if (s.debugMode)
-        store::RefreshActivitiesGrid(agent);
+        app::EnterUploadFailedDisplay(agent, notice);
+    };
+    HandleOperationReply(agent, posted, {kUploadNotices, failed, [&agent, &rest_act_porc, &failed] {
+                                             app::MonitorState& s = agent.state;
+                                             const QString sent =
+                                                 app::timebase::dateTimeText(app::Now(agent));
+                                             try {
+                                                 store::sql_mark_sent(agent.db, sent, rest_act_porc);
+                                             } catch (...) {
+                                                 app::NoteError(agent, app::lcStore());
+                                                 s.schedule.accepted_unstamped_porc = rest_act_porc;
+                                                 s.schedule.accepted_unstamped_sent = sent;
+                                                 failed(&s.texts[Text::preklad_g2_nok7]);
+                                                 return;
+                                             }
+                                             app::EnterRowUploadedDisplay(agent);
+                                             if (s.mode.debugMode)
+                                                 store::RefreshActivitiesGrid(agent);
+                                         }});
 }
 
 } // namespace orvex::sync

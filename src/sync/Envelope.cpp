@@ -8,12 +8,12 @@ RequestFields SetRequestFields(const QString& c, const QString& a, const QString
     return RequestFields{encodeField(c), encodeField(a), encodeField(p)};
 }
 
-QString credentialText(const app::MonitorState& state) {
-    return state.kodf + QLatin1Char('|') + state.login + QLatin1Char('|') + state.orvexkey;
+QString credentialText(const app::Credentials& credentials) {
+    return credentials.kodf + QLatin1Char('|') + credentials.login + QLatin1Char('|') + credentials.orvexkey;
 }
 
 platform::HttpRequest buildRequest(const app::MonitorState& state, const RequestFields& fields) {
-    QString base = state.server_url;
+    QString base = state.settings.server_url;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     platform::HttpRequest request;
@@ -24,9 +24,9 @@ platform::HttpRequest buildRequest(const app::MonitorState& state, const Request
         {"Content-Type", kContentTypeHeader},
     };
     request.body = formBody(fields.c, fields.a, fields.p);
-    request.connectTimeoutMs = state.RestTimeoutMs;
-    request.readTimeoutMs = state.RestTimeoutMs;
-    request.caFile = state.ca_file;
+    request.connectTimeoutMs = state.schedule.RestTimeoutMs;
+    request.readTimeoutMs = state.schedule.RestTimeoutMs;
+    request.caFile = state.settings.ca_file;
     return request;
 }
 

@@ -1,5 +1,6 @@
 #include "tracking/ActivityRecorder.h"
 
+#include "app/ErrorNote.h"
 #include "app/TimeBase.h"
 #include "store/Grids.h"
 #include "store/Statements.h"
@@ -28,11 +29,12 @@ store::ActivityRow rowOf(const app::UnstoredActivity& activity) {
 } // namespace
 
 bool WriteUnstoredActivities(app::Agent& agent) {
-    std::vector<app::UnstoredActivity>& waiting = agent.state.unstored_activities;
+    std::vector<app::UnstoredActivity>& waiting = agent.state.records.unstored_activities;
     while (!waiting.empty()) {
         try {
             store::sql_insert_activity(agent.db, rowOf(waiting.front()));
         } catch (...) {
+            app::NoteError(agent, app::lcStore());
             return false;
         }
         waiting.erase(waiting.begin());
@@ -42,15 +44,17 @@ bool WriteUnstoredActivities(app::Agent& agent) {
 
 void RecordBufferedActivity(app::Agent& agent, app::TDateTime stop, std::int64_t unixStop) {
     app::MonitorState& s = agent.state;
-    if (s.unstored_activities.size() >= kMaxUnstoredActivities)
-        s.unstored_activities.erase(s.unstored_activities.begin());
-    s.unstored_activities.push_back(app::UnstoredActivity{s.buffered_activity, s.buffered_activity_start,
-                                                          stop, unixStop, s.kodf, s.login, s.orvexkey});
+    if (s.records.unstored_activities.size() >= kMaxUnstoredActivities)
+        s.records.unstored_activities.erase(s.records.unstored_activities.begin());
+    s.records.unstored_activities.push_back(
+        app::UnstoredActivity{s.records.buffered_activity, s.records.buffered_activity_start, stop, unixStop,
+                              s.credentials.kodf, s.credentials.login, s.credentials.orvexkey});
     bool failed = !WriteUnstoredActivities(agent);
-    if (!failed && s.debugMode) {
+    if (!failed && s.mode.debugMode) {
         try {
             store::RefreshActivitiesGrid(agent);
         } catch (...) {
+            app::NoteError(agent, app::lcStore());
             failed = true;
         }
     }

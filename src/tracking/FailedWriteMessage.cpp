@@ -10,7 +10,7 @@ void ShowFailedWriteMessage(app::Agent& agent) {
         return;
     screen.FormMessageVisible = true;
     screen.LabelTime = app::timebase::dateTimeText(app::Now(agent));
-    screen.LabelMessage = agent.state.preklad_lastact_error;
+    screen.LabelMessage = agent.state.texts[app::Text::preklad_lastact_error];
 }
 
 } // namespace orvex::tracking

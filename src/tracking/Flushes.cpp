@@ -14,28 +14,28 @@ using app::timebase::unixSeconds;
 // An empty buffer takes the activity being timed when the focus has left it at least once, else the
 // program holding the focus. `endOfDay` also sets the buffer's stop.
 void fillBuffer(app::MonitorState& s, const app::TDateTime* endOfDay) {
-    if (s.buffered_activity_length != 0)
+    if (s.records.buffered_activity_length != 0)
         return;
-    if (s.prepared_activity_length > 0) {
-        s.buffered_activity = s.prepared_activity;
-        s.buffered_activity_start = s.prepared_activity_start;
+    if (s.records.prepared_activity_length > 0) {
+        s.records.buffered_activity = s.records.prepared_activity;
+        s.records.buffered_activity_start = s.records.prepared_activity_start;
         if (endOfDay != nullptr)
-            s.buffered_activity_stop = s.prepared_activity_stop;
+            s.records.buffered_activity_stop = s.records.prepared_activity_stop;
     } else {
-        s.buffered_activity = s.actual_focussed_app;
-        s.buffered_activity_start = s.actual_focussed_app_start;
+        s.records.buffered_activity = s.records.actual_focussed_app;
+        s.records.buffered_activity_start = s.records.actual_focussed_app_start;
         if (endOfDay != nullptr)
-            s.buffered_activity_stop = *endOfDay;
+            s.records.buffered_activity_stop = *endOfDay;
     }
 }
 
 std::int64_t bufferedStartUnix(const app::MonitorState& s) {
-    return unixSeconds(s.buffered_activity_start);
+    return unixSeconds(s.records.buffered_activity_start);
 }
 
 // A row names a program and does not end before it starts.
 bool rowIsSound(const app::MonitorState& s, std::int64_t unixStop) {
-    return !s.buffered_activity.isEmpty() && unixStop >= bufferedStartUnix(s);
+    return !s.records.buffered_activity.isEmpty() && unixStop >= bufferedStartUnix(s);
 }
 
 void recordUpTo(app::Agent& agent, std::int64_t unixStop) {
@@ -48,8 +48,8 @@ void recordUpTo(app::Agent& agent, std::int64_t unixStop) {
 void StallFlush(app::Agent& agent) {
     app::MonitorState& s = agent.state;
     fillBuffer(s, nullptr);
-    const std::int64_t stop = s.last_counted_time;
-    if (stop - bufferedStartUnix(s) >= s.min_act_length)
+    const std::int64_t stop = s.mode.last_counted_time;
+    if (stop - bufferedStartUnix(s) >= s.settings.min_act_length)
         recordUpTo(agent, stop);
     ClearActivityRecords(agent);
 }
@@ -57,18 +57,18 @@ void StallFlush(app::Agent& agent) {
 void IdleFlush(app::Agent& agent, std::int64_t unixNow) {
     app::MonitorState& s = agent.state;
     fillBuffer(s, nullptr);
-    const std::int64_t stop = unixNow - s.inactivity_after;
-    if (stop - bufferedStartUnix(s) >= s.min_act_length)
+    const std::int64_t stop = unixNow - s.settings.inactivity_after;
+    if (stop - bufferedStartUnix(s) >= s.settings.min_act_length)
         recordUpTo(agent, stop);
 }
 
 void RoutineFlush(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (s.buffered_activity_length < s.min_act_length)
+    if (s.records.buffered_activity_length < s.settings.min_act_length)
         return;
-    const std::int64_t stop = unixSeconds(s.buffered_activity_stop);
+    const std::int64_t stop = unixSeconds(s.records.buffered_activity_stop);
     if (rowIsSound(s, stop))
-        RecordBufferedActivity(agent, s.buffered_activity_stop, stop);
+        RecordBufferedActivity(agent, s.records.buffered_activity_stop, stop);
     EmptyBufferedActivity(s);
     ResetBufferLabels(agent);
 }
@@ -76,11 +76,11 @@ void RoutineFlush(app::Agent& agent) {
 void EndOfDayFlush(app::Agent& agent, app::TDateTime now) {
     app::MonitorState& s = agent.state;
     fillBuffer(s, &now);
-    if (unixSeconds(now) - bufferedStartUnix(s) < s.min_act_length)
+    if (unixSeconds(now) - bufferedStartUnix(s) < s.settings.min_act_length)
         return;
-    const std::int64_t stop = unixSeconds(s.buffered_activity_stop);
+    const std::int64_t stop = unixSeconds(s.records.buffered_activity_stop);
     if (rowIsSound(s, stop))
-        RecordBufferedActivity(agent, s.buffered_activity_stop, stop);
+        RecordBufferedActivity(agent, s.records.buffered_activity_stop, stop);
 }
 
 } // namespace orvex::tracking

@@ -13,43 +13,43 @@ using app::toInt32;
 using app::timebase::unixSeconds;
 
 void focusStage(app::MonitorState& s, const app::TCapturedProgram& captured, app::TDateTime now) {
-    if (s.actual_focussed_app.isEmpty()) {
-        s.actual_focussed_app = captured;
-        s.actual_focussed_app_start = now;
-    } else if (s.actual_focussed_app.Caption != captured.Caption) {
-        s.last_focussed_app = s.actual_focussed_app;
-        s.actual_focussed_app = captured;
-        s.actual_focussed_app_count = 0;
-        s.actual_focussed_app_start = now;
-        s.prepared_activity_stop = now;
-        s.prepared_activity_length =
-            toInt32(unixSeconds(s.prepared_activity_stop) - unixSeconds(s.prepared_activity_start));
+    if (s.records.actual_focussed_app.isEmpty()) {
+        s.records.actual_focussed_app = captured;
+        s.records.actual_focussed_app_start = now;
+    } else if (s.records.actual_focussed_app.Caption != captured.Caption) {
+        s.records.last_focussed_app = s.records.actual_focussed_app;
+        s.records.actual_focussed_app = captured;
+        s.records.actual_focussed_app_count = 0;
+        s.records.actual_focussed_app_start = now;
+        s.records.prepared_activity_stop = now;
+        s.records.prepared_activity_length = toInt32(unixSeconds(s.records.prepared_activity_stop) -
+                                                     unixSeconds(s.records.prepared_activity_start));
     }
 }
 
 // The prepared activity is finished: into the buffer with it (merged when the buffer still holds one),
 // and the captured program becomes the activity being timed, from the moment the focus left.
 void handOver(app::MonitorState& s, const app::TCapturedProgram& captured) {
-    s.buffered_activity = s.prepared_activity;
-    if (s.buffered_activity_length == 0)
-        s.buffered_activity_start = s.prepared_activity_start;
-    s.buffered_activity_stop = s.prepared_activity_stop;
-    s.buffered_activity_length =
-        toInt32(std::int64_t(s.buffered_activity_length) + unixSeconds(s.prepared_activity_stop) -
-                unixSeconds(s.prepared_activity_start));
-    s.prepared_activity = captured;
-    s.prepared_activity_start = s.prepared_activity_stop;
-    s.prepared_activity_stop = 0.0;
-    s.prepared_activity_length = 0;
+    s.records.buffered_activity = s.records.prepared_activity;
+    if (s.records.buffered_activity_length == 0)
+        s.records.buffered_activity_start = s.records.prepared_activity_start;
+    s.records.buffered_activity_stop = s.records.prepared_activity_stop;
+    s.records.buffered_activity_length = toInt32(std::int64_t(s.records.buffered_activity_length) +
+                                                 unixSeconds(s.records.prepared_activity_stop) -
+                                                 unixSeconds(s.records.prepared_activity_start));
+    s.records.prepared_activity = captured;
+    s.records.prepared_activity_start = s.records.prepared_activity_stop;
+    s.records.prepared_activity_stop = 0.0;
+    s.records.prepared_activity_length = 0;
 }
 
 void activityStage(app::MonitorState& s, const app::TCapturedProgram& captured, app::TDateTime now) {
-    if (s.prepared_activity.isEmpty()) {
-        s.prepared_activity = captured;
-        s.prepared_activity_start = now;
-        s.prepared_activity_length = 0;
-    } else if (s.prepared_activity.Caption != captured.Caption &&
-               s.actual_focussed_app_count > s.change_act_after) {
+    if (s.records.prepared_activity.isEmpty()) {
+        s.records.prepared_activity = captured;
+        s.records.prepared_activity_start = now;
+        s.records.prepared_activity_length = 0;
+    } else if (s.records.prepared_activity.Caption != captured.Caption &&
+               s.records.actual_focussed_app_count > s.settings.change_act_after) {
         handOver(s, captured);
     }
 }
@@ -66,7 +66,7 @@ void FocusCheckTimerTimer(app::Agent& agent) {
     const app::TCapturedProgram captured = ActiveCaption(agent);
     focusStage(s, captured, now);
     activityStage(s, captured, now);
-    if (s.debugMode)
+    if (s.mode.debugMode)
         ShowRecordLabels(agent);
 }
 
@@ -74,10 +74,11 @@ bool FocusCheckStepChangesNothing(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
     // The activity stage on the capture the focus stage already holds: a hand-over is due only when the
     // activity being timed has another caption and the focus has been counted long enough.
-    const bool handOverDue = s.prepared_activity.Caption != s.actual_focussed_app.Caption &&
-                             s.actual_focussed_app_count > s.change_act_after;
-    return !s.debugMode && !s.actual_focussed_app.isEmpty() && !s.prepared_activity.isEmpty() &&
-           !handOverDue && !ClockStandsBeforeRecords(s, app::Now(agent));
+    const bool handOverDue = s.records.prepared_activity.Caption != s.records.actual_focussed_app.Caption &&
+                             s.records.actual_focussed_app_count > s.settings.change_act_after;
+    return !s.mode.debugMode && !s.records.actual_focussed_app.isEmpty() &&
+           !s.records.prepared_activity.isEmpty() && !handOverDue &&
+           !ClockStandsBeforeRecords(s, app::Now(agent));
 }
 
 } // namespace orvex::tracking

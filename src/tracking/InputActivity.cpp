@@ -7,28 +7,28 @@ namespace orvex::tracking {
 
 bool InstallHook(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (s.HookHandle != 0)
+    if (s.input.HookHandle != 0)
         return false;
     const bool installed = agent.ports.desktop.installKeyDownHook([&agent] { LowLevelKeyboardProc(agent); });
-    s.HookHandle = installed ? 1 : 0;
-    return s.HookHandle != 0;
+    s.input.HookHandle = installed ? 1 : 0;
+    return s.input.HookHandle != 0;
 }
 
 void LowLevelKeyboardProc(app::Agent& agent) {
-    agent.state.KB_aktivita = true;
+    agent.state.input.KB_aktivita = true;
 }
 
 void SampleInput(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    agent.ports.desktop.cursorPos(s.P1); // unreadable: P1 keeps its value, which counts as no movement
-    if (s.P1 != s.P2 || s.KB_aktivita)
-        s.inactivityCount = 0;
+    agent.ports.desktop.cursorPos(s.input.P1); // unreadable: P1 keeps its value, which counts as no movement
+    if (s.input.P1 != s.input.P2 || s.input.KB_aktivita)
+        s.mode.inactivityCount = 0;
     else
-        s.inactivityCount = app::checkedAdd(s.inactivityCount, 1);
-    s.P2 = s.P1;
-    if (s.debugMode)
+        s.mode.inactivityCount = app::checkedAdd(s.mode.inactivityCount, 1);
+    s.input.P2 = s.input.P1;
+    if (s.mode.debugMode)
         ShowInputLabels(agent);
-    s.KB_aktivita = false;
+    s.input.KB_aktivita = false;
 }
 
 } // namespace orvex::tracking

@@ -24,12 +24,12 @@ struct TickTime {
 
 void pausedBranch(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
-    if (s.just_paused) {
+    if (s.pause.just_paused) {
         // A pause chosen during a pause keeps the panel saved before the first one.
         if (agent.screen.Gulicka != app::clBlue)
             app::EnterPausedDisplay(agent);
-        s.just_paused = false;
-    } else if (t.unix == s.paused_until && agent.screen.Resume1.Enabled) {
+        s.pause.just_paused = false;
+    } else if (t.unix == s.pause.paused_until && agent.screen.Resume1.Enabled) {
         app::run(agent, agent.handlers.Resume1Click);
     }
 }
@@ -38,30 +38,30 @@ void pausedBranch(app::Agent& agent, const TickTime& t) {
 // was set back behind it: the time between is not counted.
 void stallCheck(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
-    const bool gap = checkedAdd(checkedAdd(s.last_counted_time, s.rest_timeout), 3) < t.unix;
+    const bool gap = checkedAdd(checkedAdd(s.mode.last_counted_time, s.settings.rest_timeout), 3) < t.unix;
     if (!gap && !ClockStandsBeforeRecords(s, t.now))
         return;
     StallFlush(agent);
     ResetRecordLabels(agent);
-    s.NextSendActTime = t.secondOfDay;
-    s.NextGetSettingsTime = 10;
+    s.schedule.NextSendActTime = t.secondOfDay;
+    s.schedule.NextGetSettingsTime = 10;
     // A request still in flight keeps the channel until its reply has been handled.
     if (!agent.ports.http.inFlight())
-        s.sendingChannelIsFree = true;
+        s.schedule.sendingChannelIsFree = true;
 }
 
 void applyWorkingHours(app::MonitorState& s) {
-    if (InsideWorkingHours(s.prac_cas_od, s.prac_cas_do, s.secNow)) {
-        if (!s.workhours)
-            s.offhours_just_ended = true;
-        s.workhours = true;
+    if (InsideWorkingHours(s.settings.prac_cas_od, s.settings.prac_cas_do, s.schedule.secNow)) {
+        if (!s.mode.workhours)
+            s.mode.offhours_just_ended = true;
+        s.mode.workhours = true;
     } else {
-        if (s.workhours) {
-            s.workhours_just_ended = true;
-            if (s.cut_after_praccas == 0)
-                s.wait_for_lastact = true;
+        if (s.mode.workhours) {
+            s.mode.workhours_just_ended = true;
+            if (s.settings.cut_after_praccas == 0)
+                s.mode.wait_for_lastact = true;
         }
-        s.workhours = false;
+        s.mode.workhours = false;
     }
 }
 
@@ -70,25 +70,26 @@ void insideWorkingHours(app::Agent& agent, const TickTime& t) {
     platform::Timer& sampler = agent.timers.FocusCheckTimer;
     // Activating the main window counts as input: it sets `inactive` false while the Inactive display
     // has the sampler off. Monitoring comes back with it, so that the two never disagree.
-    const bool samplerLagsBehind = !s.inactive && !sampler.enabled();
-    if (!s.inactive && s.inactivityCount > s.inactivity_after) {
-        s.inactive = true;
+    const bool samplerLagsBehind = !s.mode.inactive && !sampler.enabled();
+    if (!s.mode.inactive && s.mode.inactivityCount > s.settings.inactivity_after) {
+        s.mode.inactive = true;
         sampler.setEnabled(false);
         IdleFlush(agent, t.unix);
         EnterInactiveDisplay(agent);
-    } else if ((s.inactive && s.inactivityCount == 0) || s.offhours_just_ended || samplerLagsBehind) {
-        s.inactive = false;
+    } else if ((s.mode.inactive && s.mode.inactivityCount == 0) || s.mode.offhours_just_ended ||
+               samplerLagsBehind) {
+        s.mode.inactive = false;
         sampler.setEnabled(true);
         EnterWorkingDisplay(agent);
-        if (s.offhours_just_ended) {
-            s.offhours_just_ended = false;
-            s.DefaultIconPath = s.RedDot ? app::kIconColorRedDot : app::kIconColor;
-            app::SetTrayIconFile(agent, s.DefaultIconPath);
+        if (s.mode.offhours_just_ended) {
+            s.mode.offhours_just_ended = false;
+            s.tray.DefaultIconPath = s.tray.RedDot ? app::kIconColorRedDot : app::kIconColor;
+            app::SetTrayIconFile(agent, s.tray.DefaultIconPath);
         }
     }
     if (sampler.enabled()) {
-        s.actual_focussed_app_count = checkedAdd(s.actual_focussed_app_count, 1);
-        s.actual_focussed_app_stop = t.now;
+        s.records.actual_focussed_app_count = checkedAdd(s.records.actual_focussed_app_count, 1);
+        s.records.actual_focussed_app_stop = t.now;
         RoutineFlush(agent);
     }
 }
@@ -97,39 +98,40 @@ void insideWorkingHours(app::Agent& agent, const TickTime& t) {
 void endWorkingDay(app::Agent& agent) {
     app::MonitorState& s = agent.state;
     agent.timers.FocusCheckTimer.setEnabled(false);
-    s.workhours_just_ended = false;
-    s.wait_for_lastact = false;
+    s.mode.workhours_just_ended = false;
+    s.mode.wait_for_lastact = false;
 }
 
 // The off-hours display, which empties the records, and the grey tray icon.
 void showOffHours(app::Agent& agent) {
     app::MonitorState& s = agent.state;
     EnterOffHoursDisplay(agent);
-    s.DefaultIconPath = s.RedDot ? app::kIconGreyRedDot : app::kIconGrey;
-    app::SetTrayIconFile(agent, s.DefaultIconPath);
+    s.tray.DefaultIconPath = s.tray.RedDot ? app::kIconGreyRedDot : app::kIconGrey;
+    app::SetTrayIconFile(agent, s.tray.DefaultIconPath);
 }
 
 void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
-    if (s.status.isEmpty()) {
+    if (s.mode.status.isEmpty()) {
         EnterOffHoursDisplay(agent);
-    } else if (s.wait_for_lastact && !s.inactive && s.inactivityCount > s.inactivity_after) {
+    } else if (s.mode.wait_for_lastact && !s.mode.inactive &&
+               s.mode.inactivityCount > s.settings.inactivity_after) {
         // Idle while waiting for the last activity: the user has left, so the activity ends at the last
         // input, as the idle flush has it, and the day ends now rather than at the next working hours.
         endWorkingDay(agent);
         IdleFlush(agent, t.unix);
         showOffHours(agent);
-    } else if (s.wait_for_lastact && !s.inactive) {
+    } else if (s.mode.wait_for_lastact && !s.mode.inactive) {
         // The activity in progress may finish: the wait ends on the tick after a hand-over, when the
         // new focus has been counted change_act_after + 1 times.
-        if (s.prepared_activity_length == 0 &&
-            s.actual_focussed_app_count == checkedAdd(s.change_act_after, 1)) {
-            s.workhours_just_ended = true;
-            s.wait_for_lastact = false;
+        if (s.records.prepared_activity_length == 0 &&
+            s.records.actual_focussed_app_count == checkedAdd(s.settings.change_act_after, 1)) {
+            s.mode.workhours_just_ended = true;
+            s.mode.wait_for_lastact = false;
         }
-        s.actual_focussed_app_count = checkedAdd(s.actual_focussed_app_count, 1);
-        s.actual_focussed_app_stop = t.now;
-    } else if (s.workhours_just_ended) {
+        s.records.actual_focussed_app_count = checkedAdd(s.records.actual_focussed_app_count, 1);
+        s.records.actual_focussed_app_stop = t.now;
+    } else if (s.mode.workhours_just_ended) {
         endWorkingDay(agent);
         EndOfDayFlush(agent, t.now);
         showOffHours(agent);
@@ -139,27 +141,27 @@ void outsideWorkingHours(app::Agent& agent, const TickTime& t) {
 // At most one request a tick; a due settings download goes before a due upload.
 void startDueRequest(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    if (s.NextGetSettingsTime <= s.secNow && s.sendingChannelIsFree)
+    if (s.schedule.NextGetSettingsTime <= s.schedule.secNow && s.schedule.sendingChannelIsFree)
         app::run(agent, agent.handlers.ButtonGetSettingsClick);
-    else if (s.NextSendActTime <= s.secNow && s.sendingChannelIsFree)
+    else if (s.schedule.NextSendActTime <= s.schedule.secNow && s.schedule.sendingChannelIsFree)
         app::run(agent, agent.handlers.ButtonSendActClick);
 }
 
 void monitoringBranch(app::Agent& agent, const TickTime& t) {
     app::MonitorState& s = agent.state;
     stallCheck(agent, t);
-    s.secNow = t.secondOfDay;
+    s.schedule.secNow = t.secondOfDay;
     applyWorkingHours(s);
-    if (s.status != app::words::out_of_workhours)
+    if (s.mode.status != app::words::out_of_workhours)
         SampleInput(agent);
-    if (s.workhours)
+    if (s.mode.workhours)
         insideWorkingHours(agent, t);
     else
         outsideWorkingHours(agent, t);
-    s.last_counted_time = app::toInt32(t.unix);
+    s.mode.last_counted_time = app::toInt32(t.unix);
     startDueRequest(agent);
     if (agent.screen.LabelOznam.isEmpty())
-        agent.screen.LabelOznam = s.preklad_g2_ok1;
+        agent.screen.LabelOznam = s.texts[app::Text::preklad_g2_ok1];
 }
 
 } // namespace
@@ -168,15 +170,15 @@ void SekundovyTimerTimer(app::Agent& agent) {
     const app::TDateTime now = app::Now(agent);
     const TickTime t{now, app::timebase::unixSeconds(now), app::timebase::secondOfDay(now)};
     // A run of the start-up chain that met a request in flight signs in once the channel is free.
-    if (agent.state.ConWaitsForChannel && agent.state.sendingChannelIsFree)
+    if (agent.state.schedule.ConWaitsForChannel && agent.state.schedule.sendingChannelIsFree)
         app::run(agent, agent.handlers.Button3Click);
-    if (agent.state.paused_until >= t.unix) {
+    if (agent.state.pause.paused_until >= t.unix) {
         pausedBranch(agent, t);
         return;
     }
     // A timed pause whose last second no tick fell on (ticks may skip a second) ends on the first tick
     // after it, which then monitors as usual.
-    if (agent.state.paused_until != 0 && agent.screen.Resume1.Enabled)
+    if (agent.state.pause.paused_until != 0 && agent.screen.Resume1.Enabled)
         app::run(agent, agent.handlers.Resume1Click);
     monitoringBranch(agent, t);
 }

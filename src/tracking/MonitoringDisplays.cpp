@@ -9,10 +9,10 @@ namespace {
 
 void showMonitoringLine(app::Agent& agent, const QString& status, const QString& text, app::TColor dot,
                         const QString& memoLine) {
-    agent.state.status = status;
+    agent.state.mode.status = status;
     agent.screen.LabelStatus = text;
     agent.screen.Gulicka = dot;
-    agent.state.memo1_line1 = memoLine;
+    agent.state.tray.memo1_line1 = memoLine;
     app::RebuildStatusMemo(agent);
 }
 
@@ -20,28 +20,28 @@ void showMonitoringLine(app::Agent& agent, const QString& status, const QString&
 
 void EnterWorkingDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::run_normal, s.preklad_g1_green, app::clLime,
-                       s.preklad_memoL1_green);
-    agent.screen.DL[38] = s.preklad_g1_green;
+    showMonitoringLine(agent, app::words::run_normal, s.texts[app::Text::preklad_g1_green], app::clLime,
+                       s.texts[app::Text::preklad_memoL1_green]);
+    agent.screen.DL[38] = s.texts[app::Text::preklad_g1_green];
 }
 
 void EnterInactiveDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::run_inactive, s.preklad_g1_orange, app::clOrange,
-                       s.preklad_memoL1_orange);
+    showMonitoringLine(agent, app::words::run_inactive, s.texts[app::Text::preklad_g1_orange], app::clOrange,
+                       s.texts[app::Text::preklad_memoL1_orange]);
     ClearActivityRecords(agent);
     ResetRecordLabels(agent);
-    agent.screen.DL[38] = s.preklad_g1_orange;
+    agent.screen.DL[38] = s.texts[app::Text::preklad_g1_orange];
 }
 
 void EnterOffHoursDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::out_of_workhours, s.preklad_g1_silver, app::clSilver,
-                       s.preklad_memoL1_silver);
+    showMonitoringLine(agent, app::words::out_of_workhours, s.texts[app::Text::preklad_g1_silver],
+                       app::clSilver, s.texts[app::Text::preklad_memoL1_silver]);
     ClearActivityRecords(agent);
     ResetRecordLabels(agent);
     ResetInputLabels(agent);
-    agent.screen.DL[38] = s.preklad_g1_silver;
+    agent.screen.DL[38] = s.texts[app::Text::preklad_g1_silver];
 }
 
 } // namespace orvex::tracking

@@ -1,5 +1,6 @@
 #include "ui/Diagnostics.h"
 
+#include "app/ErrorNote.h"
 #include "app/TimeBase.h"
 #include "store/Grids.h"
 
@@ -27,7 +28,7 @@ void FrameMonStatus1CustomtextMemo1KeyDown(app::Agent& agent) {
         return;
     agent.screen.ButtonDebugVisible = true;
     agent.screen.ButtonInfoVisible = true;
-    agent.state.debugMode = true;
+    agent.state.mode.debugMode = true;
 }
 
 void FrameMonStatus1ButtonDebugClick(app::Agent& agent) {
@@ -35,10 +36,17 @@ void FrameMonStatus1ButtonDebugClick(app::Agent& agent) {
         store::RefreshSettingsGrid(agent);
         store::RefreshActivitiesGrid(agent);
     } catch (...) {
+        app::NoteError(agent, app::lcStore());
         agent.ports.dialogs.showMessage(QStringLiteral("Error while loading settings and activities."));
     }
     agent.screen.Form480Visible = false;
     agent.screen.DebugFormVisible = true;
+}
+
+QString lastErrorText(const app::LastError& last) {
+    if (last.message.isEmpty())
+        return {};
+    return last.at + QLatin1Char(' ') + last.category + QStringLiteral(": ") + last.message;
 }
 
 QString DebugInfoDump(const app::Agent& agent) {
@@ -48,66 +56,68 @@ QString DebugInfoDump(const app::Agent& agent) {
     const QStringList lines{
         QStringLiteral("DEBUG INFO"),
         QStringLiteral("=========="),
-        QStringLiteral("kodf: ") + s.kodf,
-        QStringLiteral("login: ") + s.login,
+        QStringLiteral("kodf: ") + s.credentials.kodf,
+        QStringLiteral("login: ") + s.credentials.login,
         sep,
-        QStringLiteral("secNow: %1").arg(s.secNow),
-        QStringLiteral("status: ") + s.status,
-        QStringLiteral("inactive: ") + flag(s.inactive),
-        QStringLiteral("Problemos: ") + flag(s.Problemos),
-        QStringLiteral("debugMode: ") + flag(s.debugMode),
-        QStringLiteral("KB_aktivita: ") + flag(s.KB_aktivita),
+        QStringLiteral("secNow: %1").arg(s.schedule.secNow),
+        QStringLiteral("status: ") + s.mode.status,
+        QStringLiteral("inactive: ") + flag(s.mode.inactive),
+        QStringLiteral("Problemos: ") + flag(s.startup.Problemos),
+        QStringLiteral("debugMode: ") + flag(s.mode.debugMode),
+        QStringLiteral("KB_aktivita: ") + flag(s.input.KB_aktivita),
         sep,
         QStringLiteral("focustimer: %1").arg(t.FocusCheckTimer.enabled() ? 1 : 0),
         QStringLiteral("mastertimer: %1").arg(t.SekundovyTimer.enabled() ? 1 : 0),
         QStringLiteral("gultimer: %1").arg(t.GulickovyTimer.enabled() ? 1 : 0),
         sep,
-        QStringLiteral("focus_interval: %1").arg(s.focus_interval),
-        QStringLiteral("change_act_after: %1").arg(s.change_act_after),
-        QStringLiteral("min_act_length: %1").arg(s.min_act_length),
-        QStringLiteral("inactivity_after: %1").arg(s.inactivity_after),
-        QStringLiteral("dwnl_set_interval: %1").arg(s.dwnl_set_interval),
-        QStringLiteral("send_act_interval: %1").arg(s.send_act_interval),
-        QStringLiteral("wait_after_error: %1").arg(s.wait_after_error),
-        QStringLiteral("rest_timeout: %1").arg(s.rest_timeout),
-        QStringLiteral("user_jazyk: ") + s.user_jazyk,
-        QStringLiteral("prac_cas_od: %1").arg(s.prac_cas_od),
-        QStringLiteral("prac_cas_do: %1").arg(s.prac_cas_do),
-        QStringLiteral("cut_after_praccas: %1").arg(s.cut_after_praccas),
-        QStringLiteral("workhours: ") + flag(s.workhours),
-        QStringLiteral("workhours_just_ended: ") + flag(s.workhours_just_ended),
-        QStringLiteral("offhours_just_ended: ") + flag(s.offhours_just_ended),
-        QStringLiteral("wait_for_lastact: ") + flag(s.wait_for_lastact),
-        QStringLiteral("last_counted_time: %1").arg(s.last_counted_time),
-        QStringLiteral("inactivityCount: %1").arg(s.inactivityCount),
-        QStringLiteral("paused_until: %1").arg(s.paused_until),
-        QStringLiteral("just_paused: ") + flag(s.just_paused),
+        QStringLiteral("focus_interval: %1").arg(s.settings.focus_interval),
+        QStringLiteral("change_act_after: %1").arg(s.settings.change_act_after),
+        QStringLiteral("min_act_length: %1").arg(s.settings.min_act_length),
+        QStringLiteral("inactivity_after: %1").arg(s.settings.inactivity_after),
+        QStringLiteral("dwnl_set_interval: %1").arg(s.settings.dwnl_set_interval),
+        QStringLiteral("send_act_interval: %1").arg(s.settings.send_act_interval),
+        QStringLiteral("wait_after_error: %1").arg(s.settings.wait_after_error),
+        QStringLiteral("rest_timeout: %1").arg(s.settings.rest_timeout),
+        QStringLiteral("user_jazyk: ") + s.settings.user_jazyk,
+        QStringLiteral("prac_cas_od: %1").arg(s.settings.prac_cas_od),
+        QStringLiteral("prac_cas_do: %1").arg(s.settings.prac_cas_do),
+        QStringLiteral("cut_after_praccas: %1").arg(s.settings.cut_after_praccas),
+        QStringLiteral("workhours: ") + flag(s.mode.workhours),
+        QStringLiteral("workhours_just_ended: ") + flag(s.mode.workhours_just_ended),
+        QStringLiteral("offhours_just_ended: ") + flag(s.mode.offhours_just_ended),
+        QStringLiteral("wait_for_lastact: ") + flag(s.mode.wait_for_lastact),
+        QStringLiteral("last_counted_time: %1").arg(s.mode.last_counted_time),
+        QStringLiteral("inactivityCount: %1").arg(s.mode.inactivityCount),
+        QStringLiteral("paused_until: %1").arg(s.pause.paused_until),
+        QStringLiteral("just_paused: ") + flag(s.pause.just_paused),
         sep,
-        QStringLiteral("NextSendActTime: %1").arg(s.NextSendActTime),
-        QStringLiteral("NextGetSettingsTime: %1").arg(s.NextGetSettingsTime),
-        QStringLiteral("sendingChannelIsFree: ") + flag(s.sendingChannelIsFree),
+        QStringLiteral("NextSendActTime: %1").arg(s.schedule.NextSendActTime),
+        QStringLiteral("NextGetSettingsTime: %1").arg(s.schedule.NextGetSettingsTime),
+        QStringLiteral("sendingChannelIsFree: ") + flag(s.schedule.sendingChannelIsFree),
         sep,
-        QStringLiteral("actual_focussed_app_start: ") + dateTime(s.actual_focussed_app_start),
-        QStringLiteral("actual_focussed_app_stop: ") + dateTime(s.actual_focussed_app_stop),
-        QStringLiteral("actual_focussed_app_count: %1").arg(s.actual_focussed_app_count),
-        QStringLiteral("prepared_activity_start: ") + dateTime(s.prepared_activity_start),
-        QStringLiteral("prepared_activity_stop: ") + dateTime(s.prepared_activity_stop),
-        QStringLiteral("prepared_activity_length: %1").arg(s.prepared_activity_length),
-        QStringLiteral("buffered_activity_start: ") + dateTime(s.buffered_activity_start),
-        QStringLiteral("buffered_activity_stop: ") + dateTime(s.buffered_activity_stop),
-        QStringLiteral("buffered_activity_length: %1").arg(s.buffered_activity_length),
+        QStringLiteral("actual_focussed_app_start: ") + dateTime(s.records.actual_focussed_app_start),
+        QStringLiteral("actual_focussed_app_stop: ") + dateTime(s.records.actual_focussed_app_stop),
+        QStringLiteral("actual_focussed_app_count: %1").arg(s.records.actual_focussed_app_count),
+        QStringLiteral("prepared_activity_start: ") + dateTime(s.records.prepared_activity_start),
+        QStringLiteral("prepared_activity_stop: ") + dateTime(s.records.prepared_activity_stop),
+        QStringLiteral("prepared_activity_length: %1").arg(s.records.prepared_activity_length),
+        QStringLiteral("buffered_activity_start: ") + dateTime(s.records.buffered_activity_start),
+        QStringLiteral("buffered_activity_stop: ") + dateTime(s.records.buffered_activity_stop),
+        QStringLiteral("buffered_activity_length: %1").arg(s.records.buffered_activity_length),
         sep,
-        QStringLiteral("SplashPhase: %1").arg(s.SplashPhase),
-        QStringLiteral("dalsiFrame: ") + s.dalsiFrame,
-        QStringLiteral("changedFrom: ") + s.changedFrom,
-        QStringLiteral("B1Clicked: ") + flag(s.B1Clicked),
+        QStringLiteral("SplashPhase: %1").arg(s.startup.SplashPhase),
+        QStringLiteral("dalsiFrame: ") + s.startup.dalsiFrame,
+        QStringLiteral("changedFrom: ") + s.startup.changedFrom,
+        QStringLiteral("B1Clicked: ") + flag(s.startup.B1Clicked),
         sep,
-        QStringLiteral("IconToGreen: ") + flag(s.IconToGreen),
-        QStringLiteral("RedDot: ") + flag(s.RedDot),
-        QStringLiteral("swappedIcon: %1").arg(s.swappedIcon),
-        QStringLiteral("DefaultIconPath: ") + s.DefaultIconPath,
-        QStringLiteral("GreenIconPath: ") + s.GreenIconPath,
-        QStringLiteral("RedIconPath: ") + s.RedIconPath,
+        QStringLiteral("IconToGreen: ") + flag(s.tray.IconToGreen),
+        QStringLiteral("RedDot: ") + flag(s.tray.RedDot),
+        QStringLiteral("swappedIcon: %1").arg(s.tray.swappedIcon),
+        QStringLiteral("DefaultIconPath: ") + s.tray.DefaultIconPath,
+        QStringLiteral("GreenIconPath: ") + s.tray.GreenIconPath,
+        QStringLiteral("RedIconPath: ") + s.tray.RedIconPath,
+        sep,
+        QStringLiteral("last_error: ") + lastErrorText(s.lastError),
         QStringLiteral("."),
     };
     QString dump;

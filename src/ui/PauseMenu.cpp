@@ -18,22 +18,23 @@ void setPauseMarks(app::ScreenModel& screen, bool pause1, bool pause2, std::ptrd
 
 void TimedPauseClick(app::Agent& agent, std::size_t item) {
     app::MonitorState& s = agent.state;
-    s.just_paused = true;
-    s.paused_until = app::toInt32(app::UnixNow(agent) + std::int64_t(app::kTimedPauseMinutes.at(item)) * 60);
+    s.pause.just_paused = true;
+    s.pause.paused_until =
+        app::toInt32(app::UnixNow(agent) + std::int64_t(app::kTimedPauseMinutes.at(item)) * 60);
     agent.screen.Resume1.Enabled = true;
     setPauseMarks(agent.screen, true, false, std::ptrdiff_t(item));
 }
 
 void Pause2Click(app::Agent& agent) {
-    agent.state.just_paused = true;
-    agent.state.paused_until = app::kPausedUntilResumed;
+    agent.state.pause.just_paused = true;
+    agent.state.pause.paused_until = app::kPausedUntilResumed;
     agent.screen.Resume1.Enabled = true;
     setPauseMarks(agent.screen, false, true, -1);
 }
 
 void Resume1Click(app::Agent& agent) {
-    agent.state.just_paused = false;
-    agent.state.paused_until = 0;
+    agent.state.pause.just_paused = false;
+    agent.state.pause.paused_until = 0;
     agent.screen.Resume1.Enabled = false;
     setPauseMarks(agent.screen, false, false, -1);
     app::EnterResumedDisplay(agent);
@@ -41,8 +42,8 @@ void Resume1Click(app::Agent& agent) {
 
 void TrayShow1Click(app::Agent& agent) {
     app::ScreenModel& screen = agent.screen;
-    if (agent.state.debugMode) {
-        agent.state.debugMode = false;
+    if (agent.state.mode.debugMode) {
+        agent.state.mode.debugMode = false;
         screen.DebugFormVisible = false;
         screen.ButtonDebugVisible = false;
         screen.ButtonInfoVisible = false;

@@ -1,5 +1,6 @@
 #include "ui/Translations.h"
 
+#include "app/ErrorNote.h"
 #include "store/Statements.h"
 
 namespace orvex::ui {
@@ -20,7 +21,7 @@ void fillLanguageSelector(app::Agent& agent) {
         MDBQuery1.next();
     }
     for (int i = 0; i < screen.ComboBox1Items.size(); ++i) {
-        if (screen.ComboBox1Items.at(i).compare(agent.state.user_jazyk, Qt::CaseInsensitive) == 0) {
+        if (screen.ComboBox1Items.at(i).compare(agent.state.settings.user_jazyk, Qt::CaseInsensitive) == 0) {
             screen.ComboBox1ItemIndex = i;
             break;
         }
@@ -42,29 +43,31 @@ void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
     put(6, screen.LabelMonitoringNadpis);
     put(7, screen.ButtonOdhlasit);
     put(8, screen.ButtonSkryt);
-    put(9, s.preklad_g1_green);
-    put(10, s.preklad_g1_orange);
-    put(11, s.preklad_g1_silver);
-    put(38, s.preklad_g1_blue);
-    put(12, s.preklad_g2_ok1);
-    put(13, s.preklad_g2_ok2);
-    put(14, s.preklad_g2_ok3);
-    put(15, s.preklad_g2_ok4);
-    put(39, s.preklad_g2_blue);
-    QString* const nok[] = {&s.preklad_g2_nok1,  &s.preklad_g2_nok2,  &s.preklad_g2_nok3,
-                            &s.preklad_g2_nok4,  &s.preklad_g2_nok5,  &s.preklad_g2_nok6,
-                            &s.preklad_g2_nok7,  &s.preklad_g2_nok8,  &s.preklad_g2_nok9,
-                            &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
+    put(9, s.texts[app::Text::preklad_g1_green]);
+    put(10, s.texts[app::Text::preklad_g1_orange]);
+    put(11, s.texts[app::Text::preklad_g1_silver]);
+    put(38, s.texts[app::Text::preklad_g1_blue]);
+    put(12, s.texts[app::Text::preklad_g2_ok1]);
+    put(13, s.texts[app::Text::preklad_g2_ok2]);
+    put(14, s.texts[app::Text::preklad_g2_ok3]);
+    put(15, s.texts[app::Text::preklad_g2_ok4]);
+    put(39, s.texts[app::Text::preklad_g2_blue]);
+    QString* const nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],
+                            &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
+                            &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
+                            &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
+                            &s.texts[app::Text::preklad_g2_nok9],  &s.texts[app::Text::preklad_g2_nok10],
+                            &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
     for (int i = 0; i < 12; ++i)
         put(16 + i, *nok[i]);
-    put(28, s.preklad_memoL1_green);
-    put(29, s.preklad_memoL1_orange);
-    put(30, s.preklad_memoL1_silver);
-    put(31, s.preklad_memoL2_ok);
-    put(32, s.preklad_memoL2_problem);
-    put(33, s.memo1_line3);
-    put(34, s.preklad_lastact_error);
-    put(37, s.preklad_please_update);
+    put(28, s.texts[app::Text::preklad_memoL1_green]);
+    put(29, s.texts[app::Text::preklad_memoL1_orange]);
+    put(30, s.texts[app::Text::preklad_memoL1_silver]);
+    put(31, s.texts[app::Text::preklad_memoL2_ok]);
+    put(32, s.texts[app::Text::preklad_memoL2_problem]);
+    put(33, s.tray.memo1_line3);
+    put(34, s.texts[app::Text::preklad_lastact_error]);
+    put(37, s.texts[app::Text::preklad_please_update]);
     put(35, screen.TrayShow1.Caption);
     put(36, screen.TrayExit1.Caption);
     put(41, screen.Pause1.Caption);
@@ -82,31 +85,32 @@ void Button4Click(app::Agent& agent) {
     agent.screen.LabelSplashStatus = QStringLiteral("Loading languages ...");
     try {
         QString language;
-        if (s.changedFrom == app::words::FrameSplash) {
+        if (s.startup.changedFrom == app::words::FrameSplash) {
             fillLanguageSelector(agent);
-            language = s.user_jazyk;
-        } else if (s.changedFrom == app::words::FrameLogin) {
+            language = s.settings.user_jazyk;
+        } else if (s.startup.changedFrom == app::words::FrameLogin) {
             language = comboBox1Text(agent.screen);
         }
         store::Query MDBQuery1 = store::sql_select_dictionary(agent.db, language);
         applyDictionaryRow(agent, MDBQuery1);
     } catch (...) {
-        s.Problemos = true;
+        app::NoteError(agent, app::lcUi());
+        s.startup.Problemos = true;
     }
-    if (s.Problemos) {
+    if (s.startup.Problemos) {
         agent.screen.LabelSplashStatus = QStringLiteral("Problem with loading languages");
         return;
     }
-    s.SplashPhase = 5;
+    s.startup.SplashPhase = 5;
     agent.timers.TimerSplash.setEnabled(true);
 }
 
 void FrameLogin1ComboBox1Change(app::Agent& agent) {
     app::MonitorState& s = agent.state;
-    s.user_jazyk = comboBox1Text(agent.screen);
-    s.changedFrom = app::words::FrameLogin;
+    s.settings.user_jazyk = comboBox1Text(agent.screen);
+    s.startup.changedFrom = app::words::FrameLogin;
     // A language pick is a new run of the chain: an earlier failure does not decide its outcome.
-    s.Problemos = false;
+    s.startup.Problemos = false;
     Button4Click(agent);
 }
 

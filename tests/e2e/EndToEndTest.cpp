@@ -1,11 +1,11 @@
 // The built agent against the demo CRM server on a private desktop: real xterm windows focused in turn
 // and typed into, the activities the server accepts checked row by row, an outage of the server while
 // the agent goes on recording, and a clean end on SIGTERM.
-#include "ActivityRows.h"
-#include "AgentClock.h"
-#include "DemoCrm.h"
-#include "E2eDesktop.h"
-#include "Process.h"
+#include "support/agent/ActivityRows.h"
+#include "support/agent/AgentClock.h"
+#include "support/agent/AgentHome.h"
+#include "support/demo/DemoServer.h"
+#include "support/x11/PrivateDesktop.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,26 +17,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 
 // Short settings, the same in data.orvex and on the server, which sends them again at sign-in.
-struct Setting {
-    const char* name;
-    const char* dataFileValue;
-    const char* serverValue;
-};
-constexpr Setting kSettings[] = {
+constexpr RunSetting kSettings[] = {
     {"change_act_after", "2", "2"},     {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
     {"wait_after_error", "5", "5"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
     {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
 };
-constexpr auto kSendActInterval = 5s;
 
 // How long each window keeps the focus: well past the hand-over (more than change_act_after counted
 // seconds) and the routine flush that follows it.
@@ -68,40 +63,15 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
-        const QDir root(temp_.path());
-        for (const char* folder : {"config", "runtime", "state", "work/icons"})
-            ASSERT_TRUE(root.mkpath(QLatin1String(folder)));
-        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        workDir_ = root.filePath(QStringLiteral("work"));
-
-        desktop_ = std::make_unique<E2eDesktop>();
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
-        // An X session, whatever session the test itself runs in: the agent picks its desktop from these.
-        environment_.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
-        environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
-        environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        // The sealing key stays in this test's folder: no desktop keyring is reachable, so the data file
-        // builder and the agent both use the key file under XDG_CONFIG_HOME.
-        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                            QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
-
-        QStringList serverArguments;
-        for (const Setting& setting : kSettings)
-            serverArguments << QStringLiteral("--set")
-                            << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
-                                                           QLatin1String(setting.serverValue));
-        serverArguments << extraServerArguments();
-        server_ =
-            std::make_unique<DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
+        desktop_ = std::make_unique<x11::PrivateDesktop>();
+        home_.emplace(temp_.path(), desktop_->display(), clock_);
+        server_ = std::make_unique<DemoServer>(
+            DemoServer::Options{.stateDir = home_->stateDir(),
+                                .arguments = serverArguments(kSettings) + extraServerArguments(),
+                                .environment = home_->environment()});
         server_->start();
-
-        ASSERT_NO_FATAL_FAILURE(makeWorkingDirectory());
+        home_->makeDataFile(*server_, kSettings);
+        home_->copyIcons();
         for (const QString& title : {QStringLiteral("Lead-in"), QStringLiteral("Alpha report"),
                                      QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})
             windows_.insert(title, desktop_->openTerminal(title));
@@ -113,27 +83,16 @@ protected:
     // Starts the agent (its own runtime directory and display keep it apart from any other copy) and
     // waits for its window and for the server's log to show one more sign-in.
     void startAgent() {
-        const qsizetype before = signIns();
-        agent_ = startCopy(environment_, QStringLiteral("agent.log"));
+        const int before = signIns();
+        agent_ = home_->startAgent(QStringLiteral("agent.log"));
         ASSERT_FALSE(
             desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s, agent_->pid()).isEmpty())
             << "the agent's main window did not appear";
         ASSERT_TRUE(waitFor([&] { return signIns() > before; }, 30s)) << "the agent did not sign in";
     }
 
-    std::unique_ptr<Process> startCopy(const QProcessEnvironment& environment, const QString& logName) {
-        return std::make_unique<Process>(Process::Start{.program = QStringLiteral(ORVEX_AGENT),
-                                                        .arguments = {},
-                                                        .workingDirectory = workDir_,
-                                                        .environment = environment,
-                                                        .logFile = QDir(temp_.path()).filePath(logName)});
-    }
-
     // Sign-ins the server accepted so far.
-    qsizetype signIns() const {
-        static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
-        return server_->log().count(signedIn);
-    }
+    int signIns() const { return server_->acceptedSignIns(); }
 
     void TearDown() override {
         if (HasFailure())
@@ -150,31 +109,6 @@ protected:
     }
 
     virtual QStringList extraServerArguments() const { return {}; }
-
-    void makeWorkingDirectory() {
-        QStringList arguments{QStringLiteral("--out"),     workDir_ + QStringLiteral("/data.orvex"),
-                              QStringLiteral("--server"),  server_->url(),
-                              QStringLiteral("--ca"),      server_->caFile(),
-                              QStringLiteral("--company"), QStringLiteral("DEMO"),
-                              QStringLiteral("--login"),   QStringLiteral("demo"),
-                              QStringLiteral("--key"),     QStringLiteral("demo-key")};
-        for (const Setting& setting : kSettings)
-            arguments << QStringLiteral("--set")
-                      << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
-                                                     QLatin1String(setting.dataFileValue));
-        const QString log = QDir(temp_.path()).filePath(QStringLiteral("datafile.log"));
-        ASSERT_EQ(runToEnd({.program = QStringLiteral(ORVEX_DATAFILE),
-                            .arguments = arguments,
-                            .workingDirectory = workDir_,
-                            .environment = environment_,
-                            .logFile = log},
-                           30s),
-                  0)
-            << "orvex-datafile failed";
-        const QDir icons(QStringLiteral(ORVEX_ICONS_DIR));
-        for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon));
-    }
 
     // Runs the event loop (which reaps ended children) until `done` holds or `timeout` passes.
     static bool waitFor(const std::function<bool()>& done, Seconds timeout) {
@@ -247,19 +181,28 @@ protected:
         }
     }
 
-    // Waits until the server holds `count` rows, then one more upload interval, in which a duplicate
-    // would arrive.
+    // Waits until the server holds `count` rows and every row of data.orvex is stamped as sent. The
+    // server stores a row before its reply can be stamped, so from then on no copy of these rows can
+    // still arrive: what the server holds is final for them.
     void waitForUploads(std::size_t count, Seconds timeout) {
+        const auto allStamped = [this] {
+            const std::vector<ActivityRow> rows = agentRows(dataFile());
+            return std::all_of(rows.begin(), rows.end(),
+                               [](const ActivityRow& row) { return !row.sent.isEmpty(); });
+        };
         const bool arrived = waitFor(
-            [&] { return serverRows(server_->activitiesDatabase()).size() >= count || !agent_->running(); },
+            [&] {
+                return (serverRows(server_->activitiesDatabase()).size() >= count && allStamped()) ||
+                       !agent_->running();
+            },
             timeout);
         ASSERT_TRUE(agent_->running()) << "the agent has ended";
         ASSERT_TRUE(arrived) << "the server holds " << serverRows(server_->activitiesDatabase()).size()
-                             << " rows, not " << count;
-        waitFor([] { return false; }, kSendActInterval + 1s);
+                             << " rows, not " << count << ", or rows are left unsent:\n"
+                             << qPrintable(describe(agentRows(dataFile())));
     }
 
-    QString dataFile() const { return workDir_ + QStringLiteral("/data.orvex"); }
+    QString dataFile() const { return home_->dataFile(); }
 
     void report() {
         const QString screenshot = QDir(temp_.path()).filePath(QStringLiteral("screen.png"));
@@ -281,11 +224,10 @@ protected:
 
     QTemporaryDir temp_;
     AgentClock clock_;
-    QString workDir_;
-    QProcessEnvironment environment_;
-    std::unique_ptr<E2eDesktop> desktop_;
-    std::unique_ptr<DemoCrm> server_;
-    std::unique_ptr<Process> agent_;
+    std::unique_ptr<x11::PrivateDesktop> desktop_;
+    std::optional<AgentHome> home_;
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<ChildProcess> agent_;
     QHash<QString, QByteArray> windows_;
     std::vector<Switch> switches_;
     double agentStarted_ = 0;
@@ -406,8 +348,8 @@ TEST_F(EndToEndTest, RecordsTheActivityInProgressOnSigtermAndUploadsItAtTheNextS
 // One copy per user session: a second start in the same session shows why it ends and signs nothing
 // in; a copy with a runtime directory of its own (another user) runs beside the first.
 TEST_F(EndToEndTest, ASecondCopyInTheSessionIsRefusedWhileAnotherUsersCopyRuns) {
-    const qsizetype signedInBefore = signIns();
-    std::unique_ptr<Process> second = startCopy(environment_, QStringLiteral("second.log"));
+    const int signedInBefore = signIns();
+    std::unique_ptr<ChildProcess> second = home_->startAgent(QStringLiteral("second.log"));
     EXPECT_FALSE(
         desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 20s, second->pid()).isEmpty())
         << "the refused copy shows no message box";
@@ -415,11 +357,11 @@ TEST_F(EndToEndTest, ASecondCopyInTheSessionIsRefusedWhileAnotherUsersCopyRuns) 
     EXPECT_EQ(second->terminate(10s), 0);
     EXPECT_EQ(signIns(), signedInBefore) << "the refused copy signed in";
 
-    QProcessEnvironment otherUser = environment_;
+    QProcessEnvironment otherUser = home_->environment();
     const QString otherRuntime = QDir(temp_.path()).filePath(QStringLiteral("runtime-other"));
     ASSERT_TRUE(QDir().mkpath(otherRuntime));
     otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
-    std::unique_ptr<Process> other = startCopy(otherUser, QStringLiteral("other.log"));
+    std::unique_ptr<ChildProcess> other = home_->startAgent(otherUser, QStringLiteral("other.log"));
     EXPECT_TRUE(waitFor([&] { return signIns() > signedInBefore || !other->running(); }, 30s));
     EXPECT_TRUE(other->running()) << qPrintable(other->log());
     EXPECT_TRUE(agent_->running());
@@ -427,4 +369,4 @@ TEST_F(EndToEndTest, ASecondCopyInTheSessionIsRefusedWhileAnotherUsersCopyRuns) 
 }
 
 } // namespace
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

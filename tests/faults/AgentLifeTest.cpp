@@ -28,9 +28,9 @@ TEST(Suspend, TheSuspendedTimeIsInNoRowAndTheRowsStayInOrder) {
     ASSERT_TRUE(run.busyFor(9s, 3s));
     run.finishUploadsAndStop();
 
-    const std::vector<e2e::ActivityRow> rows = run.agentRows();
+    const std::vector<ActivityRow> rows = run.agentRows();
     EXPECT_GE(rows.size(), 4u);
-    for (const e2e::ActivityRow& row : rows)
+    for (const ActivityRow& row : rows)
         EXPECT_FALSE(row.unixStart < qint64(stoppedAt) + 2 && row.unixStop > qint64(continuedAt) - 2)
             << "row #" << row.id << " " << row.unixStart << ".." << row.unixStop << " spans the suspend "
             << qint64(stoppedAt) << ".." << qint64(continuedAt);
@@ -79,10 +79,12 @@ void overwrite(const QString& path, qint64 offset, const QByteArray& bytes, bool
 struct Damage {
     const char* name;
     std::function<void(const QString& path)> apply;
+    const char* said; // what the splash panel names, after the failing step's text
 };
 
-// Each damaged file in turn: the agent starts, stays up on its splash panel, does not sign in with what
-// it could not read, and leaves the file byte for byte as it was.
+// Each damaged file in turn: the agent starts, stays up on its splash panel, which names the damage (the
+// agent's output repeats the splash line), does not sign in with what it could not read, and leaves the
+// file byte for byte as it was.
 TEST(DamagedDataFile, TheAgentStaysUpAndOverwritesNothing) {
     AgentRun run;
     const QString pristine = run.folder() + QStringLiteral("/pristine.orvex");
@@ -92,16 +94,21 @@ TEST(DamagedDataFile, TheAgentStaysUpAndOverwritesNothing) {
     for (char& byte : noise)
         byte = char(random.bounded(256));
     const Damage damages[] = {
-        {"truncated to two pages", [](const QString& path) { overwrite(path, 8192, {}, true); }},
-        {"random bytes in pages 2 to 4", [&](const QString& path) { overwrite(path, 4096, noise, false); }},
-        {"the settings table missing", [](const QString& path) { alter(path, "DROP TABLE settings"); }},
+        {"truncated to two pages", [](const QString& path) { overwrite(path, 8192, {}, true); },
+         "data.orvex is cut short"},
+        {"random bytes in pages 2 to 4", [&](const QString& path) { overwrite(path, 4096, noise, false); },
+         "data.orvex has damaged pages"},
+        {"the settings table missing", [](const QString& path) { alter(path, "DROP TABLE settings"); },
+         "data.orvex has no table settings"},
         {"a word in an integer column",
-         [](const QString& path) { alter(path, "UPDATE settings SET focus_interval = 'often'"); }},
+         [](const QString& path) { alter(path, "UPDATE settings SET focus_interval = 'often'"); },
+         "focus_interval is not a number"},
         {"an older schema without the server columns",
          [](const QString& path) {
              alter(path,
                    "ALTER TABLE settings DROP COLUMN ca_file; ALTER TABLE settings DROP COLUMN server_url");
-         }},
+         },
+         "data.orvex is from an older version"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -115,6 +122,10 @@ TEST(DamagedDataFile, TheAgentStaysUpAndOverwritesNothing) {
         ASSERT_NO_THROW(run.launchAgent());
         run.waitFor([] { return false; }, 4s);
         EXPECT_TRUE(run.agentRunning()) << "the agent ended:\n" << qPrintable(run.agentOutput());
+        EXPECT_TRUE(run.agentOutput().contains(QStringLiteral("Problem with loading ")) &&
+                    run.agentOutput().contains(QStringLiteral(": %1 (").arg(QLatin1String(damage.said))))
+            << "the splash line does not name the damage:\n"
+            << qPrintable(run.agentOutput());
         EXPECT_EQ(run.signIns(), signIns) << "the agent signed in on a damaged file";
         EXPECT_EQ(run.stopAgent(), 0);
         EXPECT_EQ(fileHash(run.dataFile()), before) << "the damaged file was written";

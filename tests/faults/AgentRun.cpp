@@ -3,10 +3,6 @@
 #include "support/x11/XvfbSession.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -23,12 +19,7 @@ namespace {
 
 // Settings for a busy run, the same in data.orvex and on the server, which sends them again at sign-in:
 // an activity after two counted seconds of a new focus, an upload every second, the whole day working.
-struct Setting {
-    const char* name;
-    const char* dataFileValue;
-    const char* serverValue;
-};
-constexpr Setting kSettings[] = {
+constexpr RunSetting kSettings[] = {
     {"change_act_after", "1", "1"},     {"min_act_length", "1", "1"}, {"send_act_interval", "1", "1"},
     {"wait_after_error", "2", "2"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
     {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
@@ -43,41 +34,24 @@ AgentRun::AgentRun() : AgentRun(Options{}) {}
 AgentRun::AgentRun(Options options) {
     if (!temp_.isValid())
         throw std::runtime_error("no temporary folder");
-    const QDir root(temp_.path());
-    for (const char* folder : {"config", "runtime", "state", "work"})
-        root.mkpath(QLatin1String(folder));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    workDir_ = options.workDir.isEmpty() ? root.filePath(QStringLiteral("work")) : options.workDir;
-
-    desktop_ = std::make_unique<e2e::E2eDesktop>();
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(desktop_->display()));
-    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment_.insert(QStringLiteral("TZ"), clock_.timeZone());
-    environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    // The sealing key stays in the run's folder, in the key file: no desktop keyring is reachable.
-    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                        QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
-
-    QStringList serverArguments;
-    for (const Setting& setting : kSettings)
-        serverArguments << QStringLiteral("--set")
-                        << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
-                                                       QLatin1String(setting.serverValue));
-    server_ =
-        std::make_unique<e2e::DemoCrm>(root.filePath(QStringLiteral("state")), serverArguments, environment_);
+    desktop_ = std::make_unique<x11::PrivateDesktop>();
+    home_.emplace(temp_.path(), desktop_->display(), clock_);
+    if (!options.workDir.isEmpty())
+        home_->setWorkDir(options.workDir);
+    server_ = std::make_unique<DemoServer>(DemoServer::Options{.stateDir = home_->stateDir(),
+                                                               .arguments = serverArguments(kSettings),
+                                                               .environment = home_->environment()});
     server_->start();
 
-    makeDataFile();
-    if (options.icons) {
-        QDir().mkpath(workDir_ + QStringLiteral("/icons"));
-        const QDir icons(QStringLiteral(ORVEX_ICONS_DIR));
-        for (const QString& icon : icons.entryList({QStringLiteral("*.ico")}, QDir::Files))
-            QFile::copy(icons.filePath(icon), workDir_ + QStringLiteral("/icons/") + icon);
-    }
+    home_->makeDataFile(*server_, kSettings);
+    if (options.icons)
+        home_->copyIcons();
+    openTerminals();
+}
+
+void AgentRun::openTerminals() {
+    windows_.clear();
+    nextWindow_ = 0;
     for (const QString& title :
          {QStringLiteral("Alpha report"), QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})
         windows_ << desktop_->openTerminal(title);
@@ -92,27 +66,6 @@ AgentRun::~AgentRun() {
     desktop_.reset();
 }
 
-void AgentRun::makeDataFile() {
-    QStringList arguments{QStringLiteral("--out"),     dataFile(),
-                          QStringLiteral("--server"),  server_->url(),
-                          QStringLiteral("--ca"),      server_->caFile(),
-                          QStringLiteral("--company"), QStringLiteral("DEMO"),
-                          QStringLiteral("--login"),   QStringLiteral("demo"),
-                          QStringLiteral("--key"),     QStringLiteral("demo-key")};
-    for (const Setting& setting : kSettings)
-        arguments << QStringLiteral("--set")
-                  << QStringLiteral("%1=%2").arg(QLatin1String(setting.name),
-                                                 QLatin1String(setting.dataFileValue));
-    const int code = e2e::runToEnd({.program = QStringLiteral(ORVEX_DATAFILE),
-                                    .arguments = arguments,
-                                    .workingDirectory = workDir_,
-                                    .environment = environment_,
-                                    .logFile = QDir(temp_.path()).filePath(QStringLiteral("datafile.log"))},
-                                   30s);
-    if (code != 0)
-        throw std::runtime_error("orvex-datafile failed");
-}
-
 void AgentRun::startAgent() {
     const int before = signIns();
     launchAgent();
@@ -121,12 +74,7 @@ void AgentRun::startAgent() {
 }
 
 void AgentRun::launchAgent() {
-    agent_ = std::make_unique<e2e::Process>(
-        e2e::Process::Start{.program = QStringLiteral(ORVEX_AGENT),
-                            .arguments = {},
-                            .workingDirectory = workDir_,
-                            .environment = environment_,
-                            .logFile = QDir(temp_.path()).filePath(QStringLiteral("agent.log"))});
+    agent_ = home_->startAgent(QStringLiteral("agent.log"));
     ++agentStarts_;
     if (desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s).isEmpty())
         throw std::runtime_error("the agent's window did not appear (start " + std::to_string(agentStarts_) +
@@ -134,9 +82,9 @@ void AgentRun::launchAgent() {
 }
 
 void AgentRun::killAgent() {
-    if (!agent_)
+    if (!agent_ || !agent_->running())
         return;
-    ::kill(pid_t(agent_->pid()), SIGKILL);
+    ::kill(agent_->pid(), SIGKILL);
     agent_->waitForExit(10s);
 }
 
@@ -144,9 +92,18 @@ std::optional<int> AgentRun::stopAgent() {
     return agent_ ? agent_->terminate(10s) : std::nullopt;
 }
 
-void AgentRun::switchWindow() {
+std::optional<int> AgentRun::waitForAgentEnd(Seconds timeout) {
+    return agent_ ? agent_->waitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(timeout))
+                  : std::nullopt;
+}
+
+void AgentRun::activateNextWindow() {
     nextWindow_ = (nextWindow_ + 1) % int(windows_.size());
     desktop_->activate(windows_.at(nextWindow_));
+}
+
+void AgentRun::switchWindow() {
+    activateNextWindow();
     desktop_->type(QStringLiteral("typing. "));
 }
 
@@ -166,29 +123,19 @@ bool AgentRun::waitFor(const std::function<bool()>& done, Seconds timeout) {
 }
 
 int AgentRun::visibleAgentWindows() {
-    QProcess search;
-    search.setProcessEnvironment(environment_);
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QStringLiteral("^%1$").arg(QLatin1String(kAgentWindowTitle))});
-    search.waitForFinished(10000);
-    return int(QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+    return int(desktop_->visibleWindows(QString::fromLatin1(kAgentWindowTitle)).size());
 }
 
-std::vector<e2e::ActivityRow> AgentRun::serverRows() const {
-    return e2e::serverRows(server_->activitiesDatabase());
+std::vector<ActivityRow> AgentRun::serverRows() const {
+    return testing::serverRows(server_->activitiesDatabase());
 }
 
-std::vector<e2e::ActivityRow> AgentRun::agentRows() const {
-    return e2e::agentRows(dataFile());
+std::vector<ActivityRow> AgentRun::agentRows() const {
+    return testing::agentRows(dataFile());
 }
 
 int AgentRun::signIns() const {
-    static const QRegularExpression signedIn(QStringLiteral("  login .*\\n.*response='1'"));
-    int count = 0;
-    for (auto it = signedIn.globalMatch(server_->log()); it.hasNext(); it.next())
-        ++count;
-    return count;
+    return server_->acceptedSignIns();
 }
 
 void AgentRun::finishUploadsAndStop() {
@@ -206,12 +153,12 @@ void AgentRun::finishUploadsAndStop() {
 // The agent's rows stamped as sent are the server's rows, once each; rows not sent may only follow them
 // (the activity in progress is recorded when the agent ends).
 void expectUploadedOnce(const AgentRun& run) {
-    const std::vector<e2e::ActivityRow> recorded = run.agentRows();
-    const std::vector<e2e::ActivityRow> server = run.serverRows();
+    const std::vector<ActivityRow> recorded = run.agentRows();
+    const std::vector<ActivityRow> server = run.serverRows();
     EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
     EXPECT_EQ(orderProblems(recorded), QString());
-    std::vector<e2e::ActivityRow> agent;
-    for (const e2e::ActivityRow& row : recorded) {
+    std::vector<ActivityRow> agent;
+    for (const ActivityRow& row : recorded) {
         if (!row.sent.isEmpty()) {
             EXPECT_EQ(agent.size(), std::size_t(&row - recorded.data()))
                 << "a sent row follows an unsent one";
@@ -229,8 +176,8 @@ void AgentRun::report() {
     std::printf("\n---- agent output\n%s", agent_ ? qPrintable(agent_->log()) : "(not started)\n");
     std::printf("---- demo server log (last 6000 characters)\n%s\n", qPrintable(server_->log().right(6000)));
     try {
-        std::printf("---- rows on the server\n%s", qPrintable(e2e::describe(serverRows())));
-        std::printf("---- rows in data.orvex\n%s", qPrintable(e2e::describe(agentRows())));
+        std::printf("---- rows on the server\n%s", qPrintable(describe(serverRows())));
+        std::printf("---- rows in data.orvex\n%s", qPrintable(describe(agentRows())));
     } catch (const std::exception& e) {
         std::printf("rows cannot be read: %s\n", e.what());
     }
@@ -241,7 +188,7 @@ void AgentRun::report() {
     std::printf("The run's files are kept in %s\n", qPrintable(temp_.path()));
 }
 
-QString orderProblems(const std::vector<e2e::ActivityRow>& rows) {
+QString orderProblems(const std::vector<ActivityRow>& rows) {
     QString problems;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].unixStop < rows[k].unixStart)
@@ -270,10 +217,10 @@ QString integrityCheck(const QString& path) {
     return result;
 }
 
-QString duplicates(const std::vector<e2e::ActivityRow>& rows) {
+QString duplicates(const std::vector<ActivityRow>& rows) {
     std::map<std::tuple<QString, QString, qint64, qint64>, int> seen;
     QString found;
-    for (const e2e::ActivityRow& row : rows)
+    for (const ActivityRow& row : rows)
         if (++seen[{row.appName, row.caption, row.unixStart, row.unixStop}] == 2)
             found +=
                 QStringLiteral("  \"%1\" %2..%3\n").arg(row.caption).arg(row.unixStart).arg(row.unixStop);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "e2e/ActivityRows.h"
-#include "e2e/AgentClock.h"
-#include "e2e/DemoCrm.h"
-#include "e2e/E2eDesktop.h"
-#include "e2e/Process.h"
+#include "support/ChildProcess.h"
+#include "support/agent/ActivityRows.h"
+#include "support/agent/AgentClock.h"
+#include "support/agent/AgentHome.h"
+#include "support/demo/DemoServer.h"
+#include "support/x11/PrivateDesktop.h"
 
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
@@ -47,8 +47,16 @@ public:
     QString agentOutput() const { return agent_ ? agent_->log() : QString(); }
     qint64 agentPid() const { return agent_ ? agent_->pid() : 0; }
 
+    // Waits for the agent to end by itself; its exit code, nothing when it runs on or died of a signal.
+    std::optional<int> waitForAgentEnd(Seconds timeout);
+    x11::PrivateDesktop& desktop() { return *desktop_; }
+    // After desktop().restartServer(): three new xterms, the first one active.
+    void openTerminals();
+
     // Gives the focus to the next of the three xterms and types into it.
     void switchWindow();
+    // Gives the focus to the next xterm without typing.
+    void activateNextWindow();
     // Switches every `every` until `duration` has passed; false when the agent ended meanwhile.
     bool busyFor(Seconds duration, Seconds every = Seconds(2.5));
     // Runs the event loop until `done` holds or `timeout` passes.
@@ -57,13 +65,13 @@ public:
     // How many visible windows carry the agent's title (the main window and the message window share it).
     int visibleAgentWindows();
 
-    QString workDir() const { return workDir_; }
-    QString dataFile() const { return workDir_ + QStringLiteral("/data.orvex"); }
+    QString workDir() const { return home_->workDir(); }
+    QString dataFile() const { return home_->dataFile(); }
     QString folder() const { return temp_.path(); }
-    e2e::DemoCrm& server() { return *server_; }
-    const e2e::AgentClock& clock() const { return clock_; }
-    std::vector<e2e::ActivityRow> serverRows() const;
-    std::vector<e2e::ActivityRow> agentRows() const;
+    DemoServer& server() { return *server_; }
+    const AgentClock& clock() const { return clock_; }
+    std::vector<ActivityRow> serverRows() const;
+    std::vector<ActivityRow> agentRows() const;
     int signIns() const;
 
     // Waits (at most a minute) until every row of the file is stamped as sent, then for one more upload
@@ -75,15 +83,12 @@ public:
     void report();
 
 private:
-    void makeDataFile();
-
     QTemporaryDir temp_;
-    e2e::AgentClock clock_;
-    QString workDir_;
-    QProcessEnvironment environment_;
-    std::unique_ptr<e2e::E2eDesktop> desktop_;
-    std::unique_ptr<e2e::DemoCrm> server_;
-    std::unique_ptr<e2e::Process> agent_;
+    AgentClock clock_;
+    std::unique_ptr<x11::PrivateDesktop> desktop_;
+    std::optional<AgentHome> home_;
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<ChildProcess> agent_;
     QList<QByteArray> windows_;
     int nextWindow_ = 0;
     int agentStarts_ = 0;
@@ -91,13 +96,13 @@ private:
 
 // Each row's start before its stop, rows in recording order without overlaps; an empty text when so,
 // else what is wrong.
-QString orderProblems(const std::vector<e2e::ActivityRow>& rows);
+QString orderProblems(const std::vector<ActivityRow>& rows);
 // Everything in the data file reached the server once, in recording order, with no row ending before it
 // starts and none overlapping the one before (gtest expectations).
 void expectUploadedOnce(const AgentRun& run);
 // What `PRAGMA integrity_check` says of the file ("ok" when sound), read as the agent's next start would.
 QString integrityCheck(const QString& path);
 // Rows the server holds more than once (same program, caption, start and stop).
-QString duplicates(const std::vector<e2e::ActivityRow>& rows);
+QString duplicates(const std::vector<ActivityRow>& rows);
 
 } // namespace orvex::testing::faults

@@ -24,20 +24,22 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     bool failed = false;
     run.startAgent();
 
-    std::map<qint64, e2e::ActivityRow> recorded; // every row seen in the file, by its number
+    std::map<qint64, ActivityRow> recorded; // every row seen in the file, by its number
     for (int kill = 1; kill <= 20 && !failed; ++kill) {
         SCOPED_TRACE(QStringLiteral("kill %1").arg(kill).toStdString());
-        ASSERT_TRUE(run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0)))
-            << "the agent ended by itself";
-        for (const e2e::ActivityRow& row : run.agentRows())
+        if (!run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0))) {
+            run.report();
+            FAIL() << "the agent ended by itself";
+        }
+        for (const ActivityRow& row : run.agentRows())
             recorded[row.id] = row;
         // A random moment after the last look at the file, which may fall into an insert or an upload.
         run.waitFor([] { return false; }, Seconds(random.bounded(1000) / 1000.0));
         run.killAgent();
 
         EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
-        std::map<qint64, e2e::ActivityRow> now;
-        for (const e2e::ActivityRow& row : run.agentRows())
+        std::map<qint64, ActivityRow> now;
+        for (const ActivityRow& row : run.agentRows())
             now[row.id] = row;
         for (const auto& [id, row] : recorded) {
             const auto it = now.find(id);

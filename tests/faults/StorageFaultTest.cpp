@@ -3,7 +3,7 @@
 // moved away and brought back; or it is replaced by a copy, which takes the writes from then on. Meanwhile
 // the message window shows (once), the activities wait in memory, and afterwards they are written in order,
 // with nothing missing, and reach the server once each.
-#include "AgentRun.h"
+#include "StorageFault.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +18,6 @@ namespace orvex::testing::faults {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A fault applied to the working folder and taken back.
-class StorageFault {
-public:
-    virtual ~StorageFault() = default;
-    virtual void apply(AgentRun& run) = 0;
-    virtual void undo(AgentRun& run) = 0;
-};
 
 // Fills the tmpfs the working folder is on.
 class FullDisk final : public StorageFault {
@@ -52,6 +44,8 @@ public:
         ASSERT_EQ(
             sqlite3_open_v2(run.dataFile().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr),
             SQLITE_OK);
+        // The agent may be in the middle of a write of its own: wait for it, as it waits for others.
+        sqlite3_busy_timeout(other_, 10000);
         ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(other_);
     }
@@ -143,31 +137,7 @@ TEST_P(StorageFaultTest, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterwards) {
     AgentRun run(
         AgentRun::Options{.workDir = disk ? diskFolder.filePath(QStringLiteral("work")) : QString()});
     const std::unique_ptr<StorageFault> fault = c.make();
-    run.startAgent();
-    // Busy until the first rows are written, however slow the machine.
-    for (int turn = 0; turn < 10 && run.agentRows().size() < 2; ++turn)
-        ASSERT_TRUE(run.busyFor(3s, 3s));
-    const std::size_t before = run.agentRows().size();
-    ASSERT_GT(before, 0u) << "nothing was recorded before the fault";
-    EXPECT_EQ(run.visibleAgentWindows(), 1) << "a message window before the fault";
-
-    ASSERT_NO_FATAL_FAILURE(fault->apply(run));
-    ASSERT_TRUE(run.busyFor(10s, 3s)) << "the agent ended during the fault";
-    EXPECT_EQ(run.visibleAgentWindows(), c.writesStop ? 2 : 1)
-        << (c.writesStop ? "the message window is not shown, or shown more than once" : "a message window");
-    ASSERT_NO_FATAL_FAILURE(fault->undo(run));
-
-    ASSERT_TRUE(run.busyFor(8s, 3s));
-    run.finishUploadsAndStop();
-
-    EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
-    const std::vector<e2e::ActivityRow> agent = run.agentRows();
-    // About one activity for each 3 s switch during and after the fault, none missing: each row begins
-    // where the one before it ended.
-    EXPECT_GE(agent.size(), before + 4) << "the activities of the fault were not written";
-    for (std::size_t k = 1; k < agent.size(); ++k)
-        EXPECT_EQ(agent[k].unixStart, agent[k - 1].unixStop) << "a gap before row #" << agent[k].id;
-    expectUploadedOnce(run);
+    runThroughStorageFault(run, *fault, c.writesStop);
     if (::testing::Test::HasFailure())
         run.report();
 }

@@ -1,6 +1,8 @@
-// The data file opened from arbitrary bytes: every statement the agent issues, reads and writes, on a
-// file that may be anything from a valid data.orvex with altered bytes to no database at all. Each one
-// either works or fails with a DatabaseError that says so; nothing else may escape, hang or crash.
+// The data file opened from arbitrary bytes: what the splash panel says of its damage, and every statement
+// the agent issues, reads and writes, on a file that may be anything from a valid data.orvex with altered
+// bytes to no database at all. Each statement either works or fails with a DatabaseError that says so;
+// nothing else may escape, hang or crash.
+#include "store/DataFileDamage.h"
 #include "store/Statements.h"
 #include "support/Fakes.h"
 
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     store::Database db(path, secrets);
+    // What the splash panel says of a file a start-up step cannot read: never an exception.
+    (void)store::describeDamage(db);
     attempt([&] { readAll(store::sql_select_settings(db)); });
     attempt([&] { readAll(store::sql_select_credentials(db)); });
     QStringList languages;
@@ -70,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)store::sql_grid_settings(db); });
     attempt([&] { (void)store::sql_grid_activities(db); });
 
-    app::MonitorState state;
-    attempt([&] { store::sql_update_settings(db, state); });
+    const app::Settings settings;
+    attempt([&] { store::sql_update_settings(db, settings); });
     attempt([&] {
         store::ActivityRow row{QStringLiteral("13 Dec 2026 09:00:00"),
                                QStringLiteral("13 Dec 2026 09:01:00"),

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t->clock.ms = testing::wallMs(QStringLiteral("08:59:59.500"));
     t->desktop.facts = testing::kEditor.facts();
     t->FocusCheckTimer.setEnabled(false);
-    store::sql_update_settings(*t->db, s);
+    store::sql_update_settings(*t->db, s.settings);
     store::execute(*t->db, "DELETE FROM activities");
 
     const sync::Reply reply =
@@ -60,14 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         sync::ApplySettingsReply(*t->agent, reply);
     } catch (const sync::ReplyError&) {
-        check(storedSetting(*t->db, 1) == initial.focus_interval);
-        check(storedSetting(*t->db, 8) == initial.rest_timeout);
+        check(storedSetting(*t->db, 1) == initial.settings.focus_interval);
+        check(storedSetting(*t->db, 8) == initial.settings.rest_timeout);
         return 0;
     }
-    const std::int32_t expected[] = {s.focus_interval,   s.change_act_after,  s.min_act_length,
-                                     s.inactivity_after, s.dwnl_set_interval, s.send_act_interval,
-                                     s.wait_after_error, s.rest_timeout,      0,
-                                     s.prac_cas_od,      s.prac_cas_do,       s.cut_after_praccas};
+    const std::int32_t expected[] = {
+        s.settings.focus_interval,   s.settings.change_act_after,  s.settings.min_act_length,
+        s.settings.inactivity_after, s.settings.dwnl_set_interval, s.settings.send_act_interval,
+        s.settings.wait_after_error, s.settings.rest_timeout,      0,
+        s.settings.prac_cas_od,      s.settings.prac_cas_do,       s.settings.cut_after_praccas};
     for (int position = 1; position <= 12; ++position)
         if (position != 9)
             check(storedSetting(*t->db, position) == expected[position - 1]);

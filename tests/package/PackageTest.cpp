@@ -4,11 +4,11 @@
 // orvex-datafile --template, and the installed agent is started as the autostart entry says, in a fresh
 // home on a private desktop: it makes the user's data file, shows the sign-in panel, signs in with what is
 // typed there and uploads an activity. The package is purged at the end, also after a failure.
-#include "ActivityRows.h"
-#include "AgentClock.h"
-#include "DemoCrm.h"
-#include "E2eDesktop.h"
-#include "Process.h"
+#include "support/ChildProcess.h"
+#include "support/agent/ActivityRows.h"
+#include "support/agent/AgentClock.h"
+#include "support/demo/DemoServer.h"
+#include "support/x11/PrivateDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@
 #include <memory>
 #include <unistd.h>
 
-namespace orvex::testing::e2e {
+namespace orvex::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,11 +160,14 @@ protected:
              {"/usr/bin/orvex-desktop-app", "/usr/bin/orvex-datafile",
               "/usr/share/orvex-desktop-app/data.orvex", "/usr/share/orvex-desktop-app/icons/ico_32_grey.ico",
               "/usr/share/orvex-desktop-app/icons/ico_32_color_bluedot.ico",
+              "/usr/share/orvex-desktop-app/kwin/active-window.js",
               "/usr/share/applications/orvex-desktop-app.desktop",
               "/usr/share/icons/hicolor/48x48/apps/orvex-desktop-app.png",
               "/etc/xdg/autostart/orvex-desktop-app.desktop", "/usr/share/man/man1/orvex-desktop-app.1.gz",
               "/usr/share/man/man1/orvex-datafile.1.gz", "/usr/share/doc/orvex-desktop-app/copyright",
-              "/usr/share/doc/orvex-desktop-app/changelog.gz"})
+              "/usr/share/doc/orvex-desktop-app/changelog.gz",
+              "/usr/share/gnome-shell/extensions/orvex@orvex.example/metadata.json",
+              "/usr/share/gnome-shell/extensions/orvex@orvex.example/extension.js"})
             EXPECT_TRUE(files.contains(QLatin1String(expected))) << expected << " is not in the package";
         for (const QString& file : files)
             EXPECT_TRUE(file.startsWith(QLatin1String("/usr/")) ||
@@ -192,13 +195,13 @@ protected:
     }
 
     void startDesktopAndServer() {
-        desktop_ = std::make_unique<E2eDesktop>();
+        desktop_ = std::make_unique<x11::PrivateDesktop>();
         QStringList serverArguments;
         for (const QString& setting : kServerSettings)
             serverArguments << QStringLiteral("--set") << setting;
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("server"))));
-        server_ = std::make_unique<DemoCrm>(path(QStringLiteral("server")), serverArguments,
-                                            QProcessEnvironment::systemEnvironment());
+        server_ = std::make_unique<DemoServer>(
+            DemoServer::Options{.stateDir = path(QStringLiteral("server")), .arguments = serverArguments});
         server_->start();
     }
 
@@ -234,8 +237,8 @@ protected:
     // Types the credentials into the panel's fields (replacing what they hold) and clicks the button; a
     // try made while the splash panel was still up is made again.
     void signInOnThePanel(const QByteArray& window) {
-        static const QString signedIn = QStringLiteral("  login .*\\n.*response='1'");
-        for (int attempt = 0; attempt < 3 && !serverLogged(signedIn); ++attempt) {
+        const auto signedIn = [this] { return server_->acceptedSignIns() > 0; };
+        for (int attempt = 0; attempt < 3 && !signedIn(); ++attempt) {
             ASSERT_TRUE(desktop_->activate(window));
             ASSERT_TRUE(desktop_->click(window, kFieldX, kCompanyY));
             for (const QString& text :
@@ -245,9 +248,9 @@ protected:
                 ASSERT_TRUE(desktop_->key("Tab"));
             }
             ASSERT_TRUE(desktop_->click(window, kButtonX, kButtonY));
-            waitFor([&] { return serverLogged(signedIn); }, 10s);
+            waitFor(signedIn, 10s);
         }
-        ASSERT_TRUE(serverLogged(signedIn)) << "the sign-in typed on the panel did not go through";
+        ASSERT_TRUE(signedIn()) << "the sign-in typed on the panel did not go through";
     }
 
     void report() {
@@ -263,9 +266,9 @@ protected:
     QString deb_;
     QString lintian_;
     bool installed_ = false;
-    std::unique_ptr<E2eDesktop> desktop_;
-    std::unique_ptr<DemoCrm> server_;
-    std::unique_ptr<Process> agent_;
+    std::unique_ptr<x11::PrivateDesktop> desktop_;
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<ChildProcess> agent_;
 };
 
 TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurged) {
@@ -302,11 +305,15 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("runtime"))));
     QFile::setPermissions(path(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    agent_ = std::make_unique<Process>(Process::Start{.program = command.first(),
-                                                      .arguments = command.mid(1),
-                                                      .workingDirectory = home(),
-                                                      .environment = sessionEnvironment(),
-                                                      .logFile = path(QStringLiteral("agent.log"))});
+    QList<QByteArray> arguments;
+    for (const QString& argument : command.mid(1))
+        arguments << argument.toLocal8Bit();
+    agent_ =
+        std::make_unique<ChildProcess>(ChildProcess::Spawn{.program = command.first().toLocal8Bit(),
+                                                           .arguments = arguments,
+                                                           .baseEnvironment = sessionEnvironment(),
+                                                           .workingDirectory = home(),
+                                                           .logFile = path(QStringLiteral("agent.log"))});
     const QByteArray window = desktop_->waitForWindow(QStringLiteral("Orvex Desktop App"), 30s);
     ASSERT_FALSE(window.isEmpty()) << "the agent's main window did not appear";
     EXPECT_TRUE(QFileInfo(userDataFile()).isFile()) << "no " << qPrintable(userDataFile());
@@ -352,4 +359,4 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
 }
 
 } // namespace
-} // namespace orvex::testing::e2e
+} // namespace orvex::testing

@@ -1,11 +1,14 @@
 #include "app/startup/StartupChain.h"
 
 #include "app/Checked.h"
+#include "app/ErrorNote.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
+#include "store/DataFileDamage.h"
 #include "store/Statements.h"
 
 #include <exception>
+#include <functional>
 
 namespace orvex::app {
 namespace {
@@ -19,11 +22,39 @@ void showSplashStatus(Agent& agent, const QString& text) {
     agent.screen.LabelSplashStatus = text;
 }
 
+// A step that could not read the data file: its failure text, followed by what is wrong with the file
+// where the file itself is at fault, so that the user knows it is damaged and which way. The whole cause
+// goes to the standard error for whoever helps.
+void showStepFailure(Agent& agent, const QString& failureText) {
+    const QString damage = store::describeDamage(agent.db);
+    const QString text = damage.isEmpty() ? failureText : failureText + QStringLiteral(": ") + damage;
+    showSplashStatus(agent, text);
+    qCWarning(lcStartup, "%s (%s)", qUtf8Printable(text), qUtf8Printable(agent.state.lastError.message));
+}
+
+// The shape of the MDB and CRED steps: `load` reads the step's row; an error it lets through sets
+// Problemos and is kept as the last error, and a failed step shows `failureText` with the damage the data
+// file shows, if any. Whether the chain goes on.
+bool runSplashStep(Agent& agent, const QString& failureText, const std::function<void()>& load) {
+    MonitorState& s = agent.state;
+    try {
+        load();
+    } catch (...) {
+        NoteError(agent, lcStartup());
+        s.startup.Problemos = true;
+    }
+    if (s.startup.Problemos) {
+        showStepFailure(agent, failureText);
+        return false;
+    }
+    return true;
+}
+
 // The sealing key may exist but does not answer (a locked keyring at log-in, a session bus not up yet):
 // the splash says so and the step is tried again; no key is made meanwhile.
 void waitForSealingKey(Agent& agent) {
     showSplashStatus(agent, kWaitingForKeyring);
-    agent.state.CredRetryAt = UnixNow(agent) + kCredRetrySeconds;
+    agent.state.startup.CredRetryAt = UnixNow(agent) + kCredRetrySeconds;
     if (agent.timers.CredRetryTimer != nullptr)
         agent.timers.CredRetryTimer->setEnabled(true);
 }
@@ -56,56 +87,59 @@ void FormCreate(Agent& agent) {
         return;
     }
     MonitorState& s = agent.state;
-    s.thisAppVersion = kThisAppVersion;
-    s.min_version_allowed = 9999;
-    s.buffered_activity_length = 0;
-    s.workhours = false;
-    s.workhours_just_ended = false;
-    s.offhours_just_ended = false;
-    s.wait_for_lastact = false;
-    s.last_counted_time = toInt32(UnixNow(agent));
-    s.status.clear();
-    s.DefaultIconPath = kIconGrey;
-    s.GreenIconPath = kIconGreyGreenDot;
-    s.RedIconPath = kIconGreyRedDot;
-    s.NextSendActTime = SecondOfDayNow(agent);
-    s.NextGetSettingsTime = 10;
-    s.sendingChannelIsFree = true;
-    s.RedDot = false;
-    s.memo1_line1.clear();
-    s.memo1_line2.clear();
-    s.memo1_line3.clear();
-    s.KB_aktivita = false;
+    s.settings.thisAppVersion = kThisAppVersion;
+    s.settings.min_version_allowed = 9999;
+    s.records.buffered_activity_length = 0;
+    s.mode.workhours = false;
+    s.mode.workhours_just_ended = false;
+    s.mode.offhours_just_ended = false;
+    s.mode.wait_for_lastact = false;
+    s.mode.last_counted_time = toInt32(UnixNow(agent));
+    s.mode.status.clear();
+    s.tray.DefaultIconPath = kIconGrey;
+    s.tray.GreenIconPath = kIconGreyGreenDot;
+    s.tray.RedIconPath = kIconGreyRedDot;
+    if (!agent.screen.DesktopNotice.isEmpty())
+        SetTrayIconFile(agent, s.tray.DefaultIconPath);
+    s.schedule.NextSendActTime = SecondOfDayNow(agent);
+    s.schedule.NextGetSettingsTime = 10;
+    s.schedule.sendingChannelIsFree = true;
+    s.tray.RedDot = false;
+    s.tray.memo1_line1.clear();
+    s.tray.memo1_line2.clear();
+    s.tray.memo1_line3.clear();
+    s.input.KB_aktivita = false;
     run(agent, agent.handlers.InstallHook);
-    s.paused_until = 0;
-    s.just_paused = false;
+    s.pause.paused_until = 0;
+    s.pause.just_paused = false;
 }
 
 void FormActivate(Agent& agent) {
     MonitorState& s = agent.state;
-    s.B1Clicked = false;
-    s.SplashPhase = 1;
-    s.IconToGreen = false;
-    s.swappedIcon = 0;
-    s.debugMode = false;
-    s.inactivityCount = 0;
-    s.inactive = false;
+    s.startup.B1Clicked = false;
+    s.startup.SplashPhase = 1;
+    s.tray.IconToGreen = false;
+    s.tray.swappedIcon = 0;
+    s.mode.debugMode = false;
+    s.mode.inactivityCount = 0;
+    s.mode.inactive = false;
     // A new run of the chain starts without the failure of an earlier one.
-    s.Problemos = false;
+    s.startup.Problemos = false;
     agent.timers.TimerSplash.setEnabled(true);
-    s.actual_focussed_app_count = 0;
+    s.records.actual_focussed_app_count = 0;
 }
 
 void TimerSplashTimer(Agent& agent) {
     MonitorState& s = agent.state;
     const int W = agent.screen.ShapeSplashWidth;
-    if ((s.SplashPhase == 1 && W < 93) || (s.SplashPhase == 2 && W < 186) ||
-        (s.SplashPhase == 3 && W < 279) || (s.SplashPhase == 4 && W < 464) || s.SplashPhase == 5)
+    if ((s.startup.SplashPhase == 1 && W < 93) || (s.startup.SplashPhase == 2 && W < 186) ||
+        (s.startup.SplashPhase == 3 && W < 279) || (s.startup.SplashPhase == 4 && W < 464) ||
+        s.startup.SplashPhase == 5)
         agent.screen.ShapeSplashWidth = W + 4;
     else
         agent.timers.TimerSplash.setEnabled(false);
-    if (!s.B1Clicked) {
-        s.B1Clicked = true;
+    if (!s.startup.B1Clicked) {
+        s.startup.B1Clicked = true;
         Button1Click(agent);
     }
     if (W > 463)
@@ -115,73 +149,72 @@ void TimerSplashTimer(Agent& agent) {
 void Button1Click(Agent& agent) {
     MonitorState& s = agent.state;
     showSplashStatus(agent, QStringLiteral("Loading libraries ..."));
-    try {
+    const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading libraries"), [&agent, &s] {
         store::Query MDBQuery1 = store::sql_select_settings(agent.db);
-        s.focus_interval = MDBQuery1.fieldAsInteger(1);
-        s.change_act_after = MDBQuery1.fieldAsInteger(2);
-        s.min_act_length = MDBQuery1.fieldAsInteger(3);
-        s.inactivity_after = MDBQuery1.fieldAsInteger(4);
-        s.dwnl_set_interval = MDBQuery1.fieldAsInteger(5);
-        s.send_act_interval = MDBQuery1.fieldAsInteger(6);
-        s.wait_after_error = MDBQuery1.fieldAsInteger(7);
-        s.rest_timeout = MDBQuery1.fieldAsInteger(8);
-        s.user_jazyk = MDBQuery1.fieldAsText(9);
-        s.prac_cas_od = MDBQuery1.fieldAsInteger(10);
-        s.prac_cas_do = MDBQuery1.fieldAsInteger(11);
-        s.cut_after_praccas = MDBQuery1.fieldAsInteger(12);
-        s.server_url = MDBQuery1.fieldAsText(13);
-        s.ca_file = MDBQuery1.fieldAsText(14);
-    } catch (...) {
-        s.Problemos = true;
-    }
-    if (s.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading libraries"));
+        s.settings.focus_interval = MDBQuery1.fieldAsInteger("focus_interval");
+        s.settings.change_act_after = MDBQuery1.fieldAsInteger("change_act_after");
+        s.settings.min_act_length = MDBQuery1.fieldAsInteger("min_act_length");
+        s.settings.inactivity_after = MDBQuery1.fieldAsInteger("inactivity_after");
+        s.settings.dwnl_set_interval = MDBQuery1.fieldAsInteger("dwnl_set_interval");
+        s.settings.send_act_interval = MDBQuery1.fieldAsInteger("send_act_interval");
+        s.settings.wait_after_error = MDBQuery1.fieldAsInteger("wait_after_error");
+        s.settings.rest_timeout = MDBQuery1.fieldAsInteger("rest_timeout");
+        s.settings.user_jazyk = MDBQuery1.fieldAsText("user_jazyk");
+        s.settings.prac_cas_od = MDBQuery1.fieldAsInteger("prac_cas_od");
+        s.settings.prac_cas_do = MDBQuery1.fieldAsInteger("prac_cas_do");
+        s.settings.cut_after_praccas = MDBQuery1.fieldAsInteger("cut_after_praccas");
+        s.settings.server_url = MDBQuery1.fieldAsText("server_url");
+        s.settings.ca_file = MDBQuery1.fieldAsText("ca_file");
+    });
+    if (!loaded)
         return;
-    }
-    s.SplashPhase = 2;
+    s.startup.SplashPhase = 2;
     agent.timers.TimerSplash.setEnabled(true);
     Button2Click(agent);
 }
 
 void Button2Click(Agent& agent) {
     MonitorState& s = agent.state;
-    s.CredRetryAt = 0;
+    s.startup.CredRetryAt = 0;
     if (agent.timers.CredRetryTimer != nullptr)
         agent.timers.CredRetryTimer->setEnabled(false);
     showSplashStatus(agent, QStringLiteral("Loading login data ..."));
     agent.screen.LabelLoginNote.clear();
-    try {
-        store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
-        s.kodf = MDBQuery1.fieldAsText(1);
-        s.login = MDBQuery1.fieldAsText(2);
-        s.orvexkey = MDBQuery1.fieldAsText(3);
-    } catch (const store::SealingKeyUnavailable&) {
+    bool waitsForKey = false;
+    const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading login data"), [&] {
+        try {
+            store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
+            s.credentials.kodf = MDBQuery1.fieldAsText(1);
+            s.credentials.login = MDBQuery1.fieldAsText(2);
+            s.credentials.orvexkey = MDBQuery1.fieldAsText(3);
+        } catch (const store::SealingKeyUnavailable&) {
+            waitsForKey = true;
+        } catch (const store::UnsealError&) {
+            // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
+            // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
+            s.credentials.orvexkey.clear();
+            agent.screen.EditCompany = s.credentials.kodf;
+            agent.screen.EditLogin = s.credentials.login;
+            agent.screen.LabelLoginNote = kKeyCannotBeOpened;
+        }
+    });
+    if (waitsForKey) {
         waitForSealingKey(agent);
         return;
-    } catch (const store::UnsealError&) {
-        // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
-        // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
-        s.orvexkey.clear();
-        agent.screen.EditCompany = s.kodf;
-        agent.screen.EditLogin = s.login;
-        agent.screen.LabelLoginNote = kKeyCannotBeOpened;
-    } catch (...) {
-        s.Problemos = true;
     }
-    if (s.Problemos) {
-        showSplashStatus(agent, QStringLiteral("Problem with loading login data"));
+    if (!loaded)
         return;
-    }
-    const bool complete = !s.kodf.isEmpty() && !s.login.isEmpty() && !s.orvexkey.isEmpty();
-    s.dalsiFrame = complete ? words::FrameMonStatus : words::FrameLogin;
-    s.SplashPhase = 3;
+    const bool complete =
+        !s.credentials.kodf.isEmpty() && !s.credentials.login.isEmpty() && !s.credentials.orvexkey.isEmpty();
+    s.startup.dalsiFrame = complete ? words::FrameMonStatus : words::FrameLogin;
+    s.startup.SplashPhase = 3;
     agent.timers.TimerSplash.setEnabled(true);
     runCon(agent);
 }
 
 void CredRetryTimerTimer(Agent& agent) {
     const MonitorState& s = agent.state;
-    if (s.CredRetryAt != 0 && UnixNow(agent) >= s.CredRetryAt)
+    if (s.startup.CredRetryAt != 0 && UnixNow(agent) >= s.startup.CredRetryAt)
         Button2Click(agent);
 }
 
@@ -189,14 +222,14 @@ void Button5Click(Agent& agent) {
     MonitorState& s = agent.state;
     ScreenModel& screen = agent.screen;
     agent.timers.TimerSplash.setEnabled(false);
-    if (s.thisAppVersion < s.min_version_allowed) {
-        agent.ports.dialogs.showMessage(s.preklad_please_update);
+    if (s.settings.thisAppVersion < s.settings.min_version_allowed) {
+        agent.ports.dialogs.showMessage(s.texts[app::Text::preklad_please_update]);
         screen.TerminateRequested = true;
         return;
     }
-    if (s.dalsiFrame == words::FrameLogin) {
+    if (s.startup.dalsiFrame == words::FrameLogin) {
         screen.FrameLogin1Visible = true;
-    } else if (s.dalsiFrame == words::FrameMonStatus) {
+    } else if (s.startup.dalsiFrame == words::FrameMonStatus) {
         screen.FrameMonStatus1Visible = true;
         agent.timers.SekundovyTimer.setEnabled(true);
         screen.Pause1.Enabled = true;
@@ -207,7 +240,7 @@ void Button5Click(Agent& agent) {
 
 void ConnectionUnavailable(Agent& agent) {
     agent.screen.LabelSplashStatus = QStringLiteral("Connecting to server ...");
-    agent.state.Problemos = true;
+    agent.state.startup.Problemos = true;
     agent.screen.LabelSplashStatus = QStringLiteral("Problem while connecting to server");
 }
 

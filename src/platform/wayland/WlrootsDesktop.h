@@ -4,17 +4,16 @@
 
 #include <QByteArray>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
-class QSocketNotifier;
-class QTimer;
-
 namespace orvex::platform::wayland {
 
+class CompositorLink;
 class WaylandConnection;
 class ToplevelList;
-class IdleWatch;
+class IdlePresence;
 
 // The desktop of a wlroots compositor's Wayland session, on a connection of its own (not the
 // toolkit's): the foreground from the foreign-toplevel protocol, presence from the idle protocol. The
@@ -46,40 +45,24 @@ public:
     // A Wayland client cannot read the pointer's position: always false. Pointer movement still counts
     // as presence through the idle protocol.
     bool cursorPos(Point& position) override;
-    // Presence in place of key-downs: from the compositor's "active again" until its "idle" (no input
-    // for the threshold), `onKeyDown` is called at once and then every 500 ms. False when the
-    // compositor offers no idle protocol.
+    // Presence in place of key-downs (`IdlePresence`). False when the compositor offers no idle protocol.
     bool installKeyDownHook(std::function<void()> onKeyDown) override;
     // No client sees the keyboard's state outside its own windows: always false.
     bool isKeyDown(LiveKey key) override;
 
-    std::uint64_t connectAttempts() const { return attempts_; }
+    std::uint64_t connectAttempts() const;
 
 private:
-    WaylandConnection* connection(bool retryNow = false);
-    WaylandConnection* currentAfterEvents();
-    void readEvents();
-    void connectionLost();
-    void scheduleReconnect();
-    void startIdleWatch();
-    void idleChanged(bool idle);
+    void connected(WaylandConnection& connection);
     void foregroundChanged();
 
     Options options_;
-    std::unique_ptr<WaylandConnection> connection_;
+    // Declared first, closed last: the protocol objects below live on its connection.
+    std::unique_ptr<CompositorLink> link_;
     std::unique_ptr<ToplevelList> toplevels_;
-    std::unique_ptr<IdleWatch> idleWatch_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    // A notifier of a lost connection, disabled, kept until it is certainly not inside its own signal.
-    std::unique_ptr<QSocketNotifier> retiredNotifier_;
-    std::unique_ptr<QTimer> reconnectTimer_;
-    std::unique_ptr<QTimer> presenceTimer_;
+    std::unique_ptr<IdlePresence> presence_;
     std::function<void()> onForegroundChange_;
-    std::function<void()> onKeyDown_;
-    std::chrono::steady_clock::time_point lastAttempt_{};
-    std::uint64_t attempts_ = 0;
     bool factsRead_ = false;
-    bool readingEvents_ = false;
 };
 
 } // namespace orvex::platform::wayland

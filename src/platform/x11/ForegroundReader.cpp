@@ -1,5 +1,6 @@
 #include "platform/x11/ForegroundReader.h"
 
+#include "platform/linux/ProcessExecutable.h"
 #include "platform/x11/ProcessImage.h"
 #include "platform/x11/UniqueCPointer.h"
 #include "platform/x11/WindowText.h"
@@ -174,7 +175,7 @@ ForegroundFacts readWindowFacts(XcbConnection& connection, WindowQueries& querie
     // The window's own claim counts only when the window says it comes from this machine.
     if (pid == 0 && (!machine.isText() || namesThisHost(machine.bytes)))
         pid = firstCard32(netWmPid, XCB_ATOM_CARDINAL);
-    facts.executablePath = executableOfProcess(pid);
+    facts.executablePath = linux_session::executableOfProcess(pid);
 
     if (netName.isText() && !netName.bytes.isEmpty())
         facts.title = decodeWindowText(TextEncoding::Utf8, netName.bytes);

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/linux/ProcessExecutable.h"
+
 #include <QByteArrayView>
-#include <QString>
-#include <cstdint>
 
 namespace orvex::platform::x11 {
 
-// The executable of a process of this machine from /proc; empty when the process is gone or its entry
-// cannot be read (another user's process).
-QString executableOfProcess(std::int64_t pid);
+using linux_session::executableOfProcess;
 
 // Whether a window's WM_CLIENT_MACHINE names this machine, so that the process id it gives is ours.
 bool namesThisHost(QByteArrayView clientMachine);

@@ -13,6 +13,9 @@ MessageWindowWidget::MessageWindowWidget()
       LabelMessage(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Orvex Desktop App"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The message comes up while the user works elsewhere: it must not take the keyboard, or the next
+    // space or Enter typed into the user's document would press OK unseen.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(624, 150);
     setFont(windowFont(16));
     ButtonOK->setGeometry(280, 95, 75, 33);

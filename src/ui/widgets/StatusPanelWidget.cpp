@@ -65,7 +65,11 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
     LabelNoTray->setFont(windowFont(11));
     LabelNoTray->setText(QStringLiteral("No notification area found: this window stays available."));
     LabelNoTray->hide();
-    LabelDesktopNotice->setGeometry(29, 56, 406, 20);
+    // Two lines between the heading and the first dot: the GNOME notice carries a whole command.
+    LabelDesktopNotice->setGeometry(29, 54, 406, 26);
+    LabelDesktopNotice->setWordWrap(true);
+    LabelDesktopNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelDesktopNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LabelDesktopNotice->setFont(windowFont(11));
     setTextColor(*LabelDesktopNotice, QColor(255, 200, 0));
     LabelDesktopNotice->hide();

@@ -41,8 +41,8 @@ protected:
             server().control({{"op", "cert"}, {"kind", c.answer[QStringLiteral("cert")]}});
         else
             server().answer(QStringLiteral("all"), c.answer);
-        state().rest_timeout = c.restTimeout;
-        state().RestTimeoutMs = c.restTimeout * 1000;
+        state().settings.rest_timeout = c.restTimeout;
+        state().schedule.RestTimeoutMs = c.restTimeout * 1000;
         addActivity(QStringLiteral("firefox - Inbox"));
         timer.start();
     }
@@ -56,11 +56,11 @@ TEST_P(LiveFaults, UploadLosesNothingAndFreesTheChannel) {
     const FaultCase& c = GetParam();
     complete(ButtonSendActClick);
     expectBoundedWait();
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
     EXPECT_EQ(sentColumn(), QStringList{c.uploaded ? QStringLiteral("13 Dec 2026 10:00:00") : QString()});
     EXPECT_EQ(screen().LabelOznam, c.uploaded ? QStringLiteral("ok3") : c.uploadNotice);
-    EXPECT_EQ(state().RedDot, !c.uploaded);
-    EXPECT_EQ(state().NextSendActTime, 36000 + 60 + (c.uploaded ? 0 : 30));
+    EXPECT_EQ(state().tray.RedDot, !c.uploaded);
+    EXPECT_EQ(state().schedule.NextSendActTime, 36000 + 60 + (c.uploaded ? 0 : 30));
     EXPECT_FALSE(screen().TerminateRequested);
 }
 
@@ -68,10 +68,10 @@ TEST_P(LiveFaults, SettingsDownloadKeepsTheSavedSettingsAndFreesTheChannel) {
     const FaultCase& c = GetParam();
     complete(ButtonGetSettingsClick);
     expectBoundedWait();
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
     EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(11), c.downloaded ? 86340 : 61200);
     EXPECT_EQ(screen().LabelOznam, c.downloaded ? QStringLiteral("ok2") : c.downloadNotice);
-    EXPECT_EQ(state().RedDot, !c.downloaded);
+    EXPECT_EQ(state().tray.RedDot, !c.downloaded);
     EXPECT_FALSE(screen().TerminateRequested);
 }
 
@@ -80,7 +80,7 @@ TEST_P(LiveFaults, SignInFailsCleanlyOrSucceeds) {
     complete(Button3Click);
     expectBoundedWait();
     const bool signsIn = c.signsIn.value_or(c.downloaded);
-    EXPECT_EQ(state().Problemos, !signsIn);
+    EXPECT_EQ(state().startup.Problemos, !signsIn);
     EXPECT_EQ(store::sql_select_credentials(*t.db).fieldAsText(1),
               signsIn ? QStringLiteral("DEMO") : QString());
 }

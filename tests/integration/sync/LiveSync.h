@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DemoServer.h"
 #include "platform/http/CurlHttpTransport.h"
+#include "support/demo/DemoServer.h"
 #include "unit/sync/SyncFixture.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,8 @@
 
 namespace orvex::sync::testing {
 
+using orvex::testing::DemoServer;
+
 // The demo server, started once per test program, and for each test a signed-in agent over a fresh
 // data file that talks to it through the real transport over TLS on loopback. Each test starts with
 // the server's answers reset and its activities cleared.
@@ -19,7 +21,9 @@ class LiveSync : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         stateDir_ = std::make_unique<QTemporaryDir>();
-        server_ = std::make_unique<DemoServer>(stateDir_->path(), QStringLiteral(ORVEX_DEMO_CERT_DIR));
+        server_ = std::make_unique<DemoServer>(DemoServer::Options{
+            .stateDir = stateDir_->path(), .certDir = QStringLiteral(ORVEX_DEMO_CERT_DIR)});
+        server_->start();
     }
     static void TearDownTestSuite() {
         server_.reset();
@@ -35,11 +39,11 @@ protected:
               *t.db,
               {}} {
         prepareSignedInState(agent.state);
-        agent.state.server_url = server().url();
-        agent.state.ca_file = server().caFile();
+        agent.state.settings.server_url = server().url();
+        agent.state.settings.ca_file = server().caFile();
         agent.screen.LabelOznam = kBefore;
         t.clock.set(2026, 12, 13, 10, 0, 0);
-        agent.state.secNow = app::SecondOfDayNow(agent);
+        agent.state.schedule.secNow = app::SecondOfDayNow(agent);
     }
 
     void SetUp() override {

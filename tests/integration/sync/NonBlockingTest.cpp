@@ -1,7 +1,6 @@
 // The agent's own timers on the real event loop while the demo server takes longer than the request
 // time-out to answer each sign-in and upload: the ticks keep their pace, events are handled at once,
 // and every focus switch is recorded with its own start and stop, then uploaded once.
-#include "DemoServer.h"
 #include "app/Now.h"
 #include "app/StatusPanel.h"
 #include "app/startup/StartupChain.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/SystemClock.h"
 #include "store/Query.h"
 #include "support/TestAgent.h"
+#include "support/demo/DemoServer.h"
 #include "sync/ActivityUpload.h"
 #include "sync/SettingsDownload.h"
 #include "sync/SignIn.h"
@@ -94,13 +94,16 @@ std::string describe(const std::vector<StoredActivity>& rows, const std::vector<
 TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     QTemporaryDir dir;
     const QString delay = QString::number(kServerDelay);
-    DemoServer server(dir.path(), QStringLiteral(ORVEX_DEMO_CERT_DIR),
-                      {QStringLiteral("--delay"), QStringLiteral("login=") + delay, QStringLiteral("--delay"),
+    orvex::testing::DemoServer server(
+        {.stateDir = dir.path(),
+         .certDir = QStringLiteral(ORVEX_DEMO_CERT_DIR),
+         .arguments = {QStringLiteral("--delay"), QStringLiteral("login=") + delay, QStringLiteral("--delay"),
                        QStringLiteral("newactivity=") + delay, QStringLiteral("--set"),
                        QStringLiteral("rest_timeout=%1").arg(kRestTimeout), QStringLiteral("--set"),
                        QStringLiteral("change_act_after=0"), QStringLiteral("--set"),
                        QStringLiteral("min_act_length=1"), QStringLiteral("--set"),
-                       QStringLiteral("send_act_interval=1")});
+                       QStringLiteral("send_act_interval=1")}});
+    server.start();
 
     FakeSecretStore secrets;
     tools::DataFileOptions options;
@@ -195,7 +198,7 @@ TEST(NonBlockingRequests, MonitoringKeepsItsPaceWhileTheServerIsSlow) {
     app::FormCreate(agent);
     app::FormActivate(agent);
     // The sign-in waits for the slow server; the splash timer goes on meanwhile.
-    ASSERT_TRUE(runUntil([&] { return agent.state.ConInFlight; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return agent.state.schedule.ConInFlight; }, 5000));
     const int splashTicksBefore = agent.screen.ShapeSplashWidth;
     ASSERT_TRUE(runUntil([&] { return agent.screen.FrameMonStatus1Visible; }, 20000))
         << "splash: " << agent.screen.LabelSplashStatus.toStdString();

@@ -10,11 +10,6 @@ using namespace orvex::sync::testing;
 
 namespace {
 
-int langRuns = 0;
-void countLang(app::Agent&) {
-    ++langRuns;
-}
-
 // `code`: what the server is told to answer (a null value: its own answer); `wrongKey`: the agent
 // signs in with a key the server does not know.
 struct LoginCase {
@@ -30,20 +25,20 @@ class LiveSignIn : public LiveSync, public ::testing::WithParamInterface<LoginCa
 
 TEST_P(LiveSignIn, EveryResultCode) {
     const LoginCase& c = GetParam();
-    langRuns = 0;
-    agent.handlers.Button4Click = countLang;
+    int langRuns = 0;
+    agent.handlers.Button4Click = [&langRuns](app::Agent&) { ++langRuns; };
     if (!c.code.isNull())
         server().answer(QStringLiteral("login"), {{"code", c.code}});
     if (c.wrongKey)
-        state().orvexkey = QStringLiteral("not-the-key");
+        state().credentials.orvexkey = QStringLiteral("not-the-key");
     complete(Button3Click);
 
-    EXPECT_EQ(state().Problemos, c.problemos);
-    EXPECT_EQ(state().RedDot, c.problemos);
+    EXPECT_EQ(state().startup.Problemos, c.problemos);
+    EXPECT_EQ(state().tray.RedDot, c.problemos);
     EXPECT_EQ(langRuns, c.problemos ? 0 : 1);
     EXPECT_EQ(t.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    EXPECT_EQ(state().dalsiFrame, c.dalsiFrame);
-    EXPECT_EQ(state().min_version_allowed, 100);
+    EXPECT_EQ(state().startup.dalsiFrame, c.dalsiFrame);
+    EXPECT_EQ(state().settings.min_version_allowed, 100);
     EXPECT_FALSE(retryTimer.isEnabled);
     const bool signedIn = c.dalsiFrame == app::words::FrameMonStatus && !c.problemos;
     EXPECT_EQ(store::sql_select_credentials(*t.db).fieldAsText(1),
@@ -80,9 +75,9 @@ TEST_P(LiveConnectionCheck, EveryResultCode) {
     const CheckCase& c = GetParam();
     if (!c.code.isNull())
         server().answer(QStringLiteral("check_connection"), {{"code", c.code}});
-    state().kodf.clear();
+    state().credentials.kodf.clear();
     complete(Button3Click);
-    EXPECT_EQ(state().Problemos, c.problemos);
+    EXPECT_EQ(state().startup.Problemos, c.problemos);
     EXPECT_EQ(screen().LabelSplashStatus, c.problemos ? kConnectionProblemText : kConnectingText);
     EXPECT_TRUE(t.dialogs.messages.isEmpty());
 }
@@ -110,12 +105,12 @@ TEST_P(LiveSettingsDownload, EveryResultCode) {
     if (!c.code.isNull())
         server().answer(QStringLiteral("getsettings"), {{"code", c.code}});
     complete(ButtonGetSettingsClick);
-    EXPECT_EQ(state().RedDot, c.failed);
+    EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(screen().LabelOznam, c.notice);
-    EXPECT_EQ(state().prac_cas_do, c.failed ? 61200 : 86340);
-    EXPECT_TRUE(state().sendingChannelIsFree);
-    EXPECT_EQ(state().NextGetSettingsTime, 36000 + 600);
+    EXPECT_EQ(state().settings.prac_cas_do, c.failed ? 61200 : 86340);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 36000 + 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,12 +129,12 @@ TEST_P(LiveUpload, EveryResultCode) {
         server().answer(QStringLiteral("newactivity"), {{"code", c.code}});
     addActivity(QStringLiteral("firefox - Inbox"));
     complete(ButtonSendActClick);
-    EXPECT_EQ(state().RedDot, c.failed);
+    EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(screen().LabelOznam, c.notice);
     EXPECT_EQ(sentColumn(), QStringList{c.failed ? QString() : QStringLiteral("13 Dec 2026 10:00:00")});
     EXPECT_EQ(server().activities().size(), c.failed ? 0 : 1);
-    EXPECT_EQ(state().NextSendActTime, 36000 + 60 + (c.failed ? 30 : 0));
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_EQ(state().schedule.NextSendActTime, 36000 + 60 + (c.failed ? 30 : 0));
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +158,7 @@ TEST_F(LiveSyncTest, RowsOfTwoCredentialsGoOutUnderTheirOwnOlderFirstOnOneConnec
     addActivity(QStringLiteral("Žltý kôň - 日本"), QStringLiteral("ACME"), QStringLiteral("ann"),
                 QStringLiteral("k|1"));
     for (int run = 0; run < 4; ++run) {
-        state().secNow = state().NextSendActTime;
+        state().schedule.secNow = state().schedule.NextSendActTime;
         complete(ButtonSendActClick);
     }
     const QJsonArray stored = server().activities();
@@ -184,22 +179,22 @@ TEST_F(LiveSyncTest, RowsOfTwoCredentialsGoOutUnderTheirOwnOlderFirstOnOneConnec
 }
 
 TEST_F(LiveSyncTest, AStartWithoutTheServerIsTriedAgainUntilItAnswers) {
-    langRuns = 0;
-    agent.handlers.Button4Click = countLang;
-    const QString reachable = state().server_url;
-    state().server_url = QStringLiteral("https://127.0.0.1:1"); // nothing listens there
-    state().wait_after_error = 10;
+    int langRuns = 0;
+    agent.handlers.Button4Click = [&langRuns](app::Agent&) { ++langRuns; };
+    const QString reachable = state().settings.server_url;
+    state().settings.server_url = QStringLiteral("https://127.0.0.1:1"); // nothing listens there
+    state().settings.wait_after_error = 10;
     complete(Button3Click);
-    EXPECT_TRUE(state().Problemos);
+    EXPECT_TRUE(state().startup.Problemos);
     EXPECT_EQ(screen().LabelSplashStatus, kConnectionProblemText);
     ASSERT_TRUE(retryTimer.isEnabled);
 
-    state().server_url = reachable; // the network is up now
+    state().settings.server_url = reachable; // the network is up now
     t.clock.advanceMs(10000);
     complete(ConRetryTimerTimer);
-    EXPECT_FALSE(state().Problemos);
+    EXPECT_FALSE(state().startup.Problemos);
     EXPECT_EQ(langRuns, 1);
-    EXPECT_EQ(state().SplashPhase, 4);
+    EXPECT_EQ(state().startup.SplashPhase, 4);
     EXPECT_FALSE(retryTimer.isEnabled);
 }
 

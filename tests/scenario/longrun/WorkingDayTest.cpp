@@ -129,22 +129,22 @@ TEST(WorkingDay, EveryFocusSpanIsRecordedOnceAndUploadedOnceWithMemoryFlat) {
                      app::Timers{t.TimerSplash, t.FocusCheckTimer, t.SekundovyTimer, t.GulickovyTimer},
                      *t.db,
                      t.agent->handlers};
-    agent.state.HookHandle = 0;
+    agent.state.input.HookHandle = 0;
     tracking::InstallHook(agent); // key presses reach this agent, not the one it was copied from
     agent.handlers.ButtonSendActClick = sync::ButtonSendActClick;
     agent.handlers.ButtonGetSettingsClick = sync::ButtonGetSettingsClick;
     app::MonitorState& s = agent.state;
-    s.focus_interval = 1;
-    s.prac_cas_od = kWorkStart;
-    s.prac_cas_do = kWorkEnd;
-    s.send_act_interval = 60;
-    s.dwnl_set_interval = 3600;
-    s.wait_after_error = 30;
-    s.NextSendActTime = 0;
-    s.NextGetSettingsTime = 10;
-    s.server_url = QStringLiteral("https://crm.example");
-    s.thisAppVersion = 106;
-    s.min_version_allowed = 100;
+    s.settings.focus_interval = 1;
+    s.settings.prac_cas_od = kWorkStart;
+    s.settings.prac_cas_do = kWorkEnd;
+    s.settings.send_act_interval = 60;
+    s.settings.dwnl_set_interval = 3600;
+    s.settings.wait_after_error = 30;
+    s.schedule.NextSendActTime = 0;
+    s.schedule.NextGetSettingsTime = 10;
+    s.settings.server_url = QStringLiteral("https://crm.example");
+    s.settings.thisAppVersion = 106;
+    s.settings.min_version_allowed = 100;
     store::execute(*t.db, "PRAGMA synchronous = OFF"); // durability is not what this test looks at
 
     std::vector<Span> spans;
@@ -214,7 +214,7 @@ TEST(WorkingDay, EveryFocusSpanIsRecordedOnceAndUploadedOnceWithMemoryFlat) {
     const std::size_t heapAtNight = heapInUse();
 
     EXPECT_EQ(handlerErrors, 0u);
-    EXPECT_TRUE(s.unstored_activities.empty());
+    EXPECT_TRUE(s.records.unstored_activities.empty());
     const std::vector<StoredRow> rows = t.rows();
     std::printf(
         "%zu focus spans, %zu rows, %d requests (%d settings downloads); heap at 10:00 %zu, 16:00 %zu, "

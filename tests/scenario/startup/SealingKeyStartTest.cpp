@@ -90,7 +90,7 @@ TEST(SealingKeyAtStart, AKeyThatIsGoneShowsTheSignInPanelWithAReason) {
     app::FormCreate(*s.t.agent);
     app::FormActivate(*s.t.agent);
     s.runSplash();
-    EXPECT_FALSE(s.t.state().Problemos) << s.t.screen().LabelSplashStatus.toStdString();
+    EXPECT_FALSE(s.t.state().startup.Problemos) << s.t.screen().LabelSplashStatus.toStdString();
     EXPECT_TRUE(s.t.screen().FrameLogin1Visible);
     EXPECT_FALSE(s.t.screen().FrameSplash1Visible);
     EXPECT_FALSE(s.t.screen().LabelLoginNote.isEmpty());
@@ -130,7 +130,7 @@ TEST(SealingKeyAtStart, SigningInAgainSendsTheAccountsRowsInOrderAndKeepsTheOthe
     s.t.http.requests.clear();
     for (int upload = 0; upload < 4; ++upload) {
         s.t.http.answer(200, sync::testing::replyBody("1", {}, false));
-        s.t.state().secNow = app::SecondOfDayNow(*s.t.agent);
+        s.t.state().schedule.secNow = app::SecondOfDayNow(*s.t.agent);
         sync::ButtonSendActClick(*s.t.agent);
     }
     ASSERT_EQ(s.t.http.requests.size(), 3u) << "the other account's row is not sent";

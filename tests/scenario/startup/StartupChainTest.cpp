@@ -16,10 +16,10 @@ namespace {
 // A CON step that reaches the server and is accepted, as the chain expects of it.
 void conAccepted(app::Agent& agent) {
     agent.screen.LabelSplashStatus = QStringLiteral("Connecting to server ...");
-    agent.state.min_version_allowed = 100;
-    agent.state.SplashPhase = 4;
+    agent.state.settings.min_version_allowed = 100;
+    agent.state.startup.SplashPhase = 4;
     agent.timers.TimerSplash.setEnabled(true);
-    agent.state.changedFrom = app::words::FrameSplash;
+    agent.state.startup.changedFrom = app::words::FrameSplash;
     app::run(agent, agent.handlers.Button4Click);
 }
 
@@ -65,12 +65,12 @@ TEST(StartupChain, AllStepsSucceedingShowTheStatusPanelAfter116MoreTicks) {
     EXPECT_TRUE(t.screen().Pause1.Enabled);
     EXPECT_TRUE(t.screen().Pause2.Enabled);
     EXPECT_FALSE(t.screen().Resume1.Enabled);
-    EXPECT_EQ(t.state().kodf, QStringLiteral("ACME"));
-    EXPECT_EQ(t.state().orvexkey, QStringLiteral("k3y"));
-    EXPECT_EQ(t.state().SplashPhase, 5);
-    EXPECT_EQ(t.state().rest_timeout, 10);
-    EXPECT_FALSE(t.state().server_url.isEmpty());
-    EXPECT_FALSE(t.state().preklad_g1_green.isEmpty());
+    EXPECT_EQ(t.state().credentials.kodf, QStringLiteral("ACME"));
+    EXPECT_EQ(t.state().credentials.orvexkey, QStringLiteral("k3y"));
+    EXPECT_EQ(t.state().startup.SplashPhase, 5);
+    EXPECT_EQ(t.state().settings.rest_timeout, 10);
+    EXPECT_FALSE(t.state().settings.server_url.isEmpty());
+    EXPECT_FALSE(t.state().texts[app::Text::preklad_g1_green].isEmpty());
 }
 
 TEST(StartupChain, CreationValues) {
@@ -78,15 +78,15 @@ TEST(StartupChain, CreationValues) {
     t.clock.set(2026, 12, 13, 9, 30, 15);
     app::FormCreate(*t.agent);
     const app::MonitorState& s = t.state();
-    EXPECT_EQ(s.thisAppVersion, 106);
-    EXPECT_EQ(s.min_version_allowed, 9999);
-    EXPECT_EQ(s.NextSendActTime, 9 * 3600 + 30 * 60 + 15);
-    EXPECT_EQ(s.NextGetSettingsTime, 10);
-    EXPECT_TRUE(s.sendingChannelIsFree);
-    EXPECT_EQ(s.last_counted_time, 1797154215);
-    EXPECT_EQ(s.DefaultIconPath, QStringLiteral("icons/ico_32_grey.ico"));
-    EXPECT_EQ(s.GreenIconPath, QStringLiteral("icons/ico_32_grey_greendot.ico"));
-    EXPECT_EQ(s.RedIconPath, QStringLiteral("icons/ico_32_grey_reddot.ico"));
+    EXPECT_EQ(s.settings.thisAppVersion, 106);
+    EXPECT_EQ(s.settings.min_version_allowed, 9999);
+    EXPECT_EQ(s.schedule.NextSendActTime, 9 * 3600 + 30 * 60 + 15);
+    EXPECT_EQ(s.schedule.NextGetSettingsTime, 10);
+    EXPECT_TRUE(s.schedule.sendingChannelIsFree);
+    EXPECT_EQ(s.mode.last_counted_time, 1797154215);
+    EXPECT_EQ(s.tray.DefaultIconPath, QStringLiteral("icons/ico_32_grey.ico"));
+    EXPECT_EQ(s.tray.GreenIconPath, QStringLiteral("icons/ico_32_grey_greendot.ico"));
+    EXPECT_EQ(s.tray.RedIconPath, QStringLiteral("icons/ico_32_grey_reddot.ico"));
     EXPECT_FALSE(t.screen().TerminateRequested);
 }
 
@@ -95,7 +95,7 @@ TEST(StartupChain, WithoutCompleteCredentialsTheSignInPanelFollowsAConnectionChe
     t.agent->handlers.Button3Click = conAccepted;
     t.agent->handlers.Button4Click = ui::Button4Click;
     startUp(t);
-    EXPECT_EQ(t.state().dalsiFrame, app::words::FrameLogin);
+    EXPECT_EQ(t.state().startup.dalsiFrame, app::words::FrameLogin);
     EXPECT_TRUE(t.screen().FrameLogin1Visible);
     EXPECT_FALSE(t.screen().FrameMonStatus1Visible);
     EXPECT_FALSE(t.SekundovyTimer.isEnabled);
@@ -127,7 +127,7 @@ TEST_P(StartupFailure, StopsWithTheStepsTextAndTheBarAtItsLimit) {
     EXPECT_EQ(t.screen().ShapeSplashWidth, c.barWidth);
     EXPECT_EQ(t.screen().LabelSplashStatus, QString::fromUtf8(c.text));
     EXPECT_TRUE(t.screen().FrameSplash1Visible);
-    EXPECT_TRUE(t.state().Problemos);
+    EXPECT_TRUE(t.state().startup.Problemos);
     EXPECT_FALSE(t.SekundovyTimer.isEnabled);
     if (c.removeFile) {
         EXPECT_FALSE(QFile::exists(t.dataFilePath())) << "the agent never creates its database";
@@ -136,13 +136,14 @@ TEST_P(StartupFailure, StopsWithTheStepsTextAndTheBarAtItsLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StartupFailure,
-    ::testing::Values(FailureCase{"MissingFile", nullptr, true, true, 93, "Problem with loading libraries"},
+    ::testing::Values(FailureCase{"MissingFile", nullptr, true, true, 93,
+                                  "Problem with loading libraries: data.orvex was not found"},
                       FailureCase{"MissingSettingsTable", "DROP TABLE settings", false, true, 93,
-                                  "Problem with loading libraries"},
+                                  "Problem with loading libraries: data.orvex has no table settings"},
                       FailureCase{"NotANumberSetting", "UPDATE settings SET rest_timeout = 'ten'", false,
-                                  true, 93, "Problem with loading libraries"},
+                                  true, 93, "Problem with loading libraries: rest_timeout is not a number"},
                       FailureCase{"MissingCredentialsTable", "DROP TABLE credentials", false, true, 189,
-                                  "Problem with loading login data"},
+                                  "Problem with loading login data: data.orvex has no table credentials"},
                       FailureCase{"ServerNotWired", nullptr, false, false, 281,
                                   "Problem while connecting to server"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
@@ -163,13 +164,13 @@ TEST(StartupChain, TheVersionGateEndsTheProgramWithTheTranslatedMessage) {
     TestAgent t(signedIn());
     t.agent->handlers.Button3Click = [](app::Agent& a) {
         conAccepted(a);
-        a.state.min_version_allowed = 107;
+        a.state.settings.min_version_allowed = 107;
     };
     t.agent->handlers.Button4Click = ui::Button4Click;
     startUp(t);
     ASSERT_EQ(t.dialogs.messages.size(), 1);
-    EXPECT_EQ(t.dialogs.messages.front(), t.state().preklad_please_update);
-    EXPECT_FALSE(t.state().preklad_please_update.isEmpty());
+    EXPECT_EQ(t.dialogs.messages.front(), t.state().texts[app::Text::preklad_please_update]);
+    EXPECT_FALSE(t.state().texts[app::Text::preklad_please_update].isEmpty());
     EXPECT_TRUE(t.screen().TerminateRequested);
     EXPECT_TRUE(t.screen().FrameSplash1Visible);
     EXPECT_FALSE(t.SekundovyTimer.isEnabled);
@@ -179,14 +180,14 @@ TEST(StartupChain, AnotherActivationRunsTheChainAgainWithoutTheEarlierFailure) {
     TestAgent t(signedIn());
     t.agent->handlers.Button4Click = ui::Button4Click;
     startUp(t); // no server: stops at CON
-    ASSERT_TRUE(t.state().Problemos);
+    ASSERT_TRUE(t.state().startup.Problemos);
 
     t.agent->handlers.Button3Click = conAccepted;
     app::FormActivate(*t.agent);
     int ticks = 0;
     while (t.TimerSplash.isEnabled && ticks++ < 400)
         app::TimerSplashTimer(*t.agent);
-    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_TRUE(t.screen().FrameMonStatus1Visible);
 }
 
@@ -196,7 +197,7 @@ TEST(SingleInstance, AnotherCopyInTheSessionRefusesTheStartWithAMessage) {
     app::FormCreate(*t.agent);
     EXPECT_EQ(t.dialogs.messages, QStringList{QStringLiteral("Orvex Desktop App is already running.")});
     EXPECT_TRUE(t.screen().TerminateRequested);
-    EXPECT_EQ(t.state().thisAppVersion, 0) << "no creation values after the refusal";
+    EXPECT_EQ(t.state().settings.thisAppVersion, 0) << "no creation values after the refusal";
 
     // A check that cannot be made is reported and the start goes on.
     t.screen().TerminateRequested = false;
@@ -204,5 +205,5 @@ TEST(SingleInstance, AnotherCopyInTheSessionRefusesTheStartWithAMessage) {
     app::FormCreate(*t.agent);
     EXPECT_EQ(t.dialogs.errors, QStringList{QStringLiteral("no runtime directory")});
     EXPECT_FALSE(t.screen().TerminateRequested);
-    EXPECT_EQ(t.state().thisAppVersion, app::kThisAppVersion);
+    EXPECT_EQ(t.state().settings.thisAppVersion, 106);
 }

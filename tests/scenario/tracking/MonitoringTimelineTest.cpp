@@ -104,7 +104,7 @@ Action expectRowCount(std::size_t count) {
 }
 Action expectStatus(const QString& status, bool sampling) {
     return [status, sampling](Play& p) {
-        EXPECT_EQ(p.agent.state().status, status);
+        EXPECT_EQ(p.agent.state().mode.status, status);
         EXPECT_EQ(p.agent.FocusCheckTimer.enabled(), sampling);
     };
 }
@@ -119,7 +119,7 @@ const Program& X = kShell;
 const auto defaults = [](app::MonitorState&) {};
 
 void idleAfter30(app::MonitorState& s) {
-    s.inactivity_after = 30;
+    s.settings.inactivity_after = 30;
 }
 
 const std::vector<Scenario> kScenarios = {
@@ -227,7 +227,7 @@ const std::vector<Scenario> kScenarios = {
     // cut_after_praccas 0: the editor may finish. The user moves to the mail at 17:00:20.25, the hand-over
     // comes at 17:00:24.25, the wait ends at 17:00:25 and the next tick writes the day's last activity.
     {"end_of_working_hours_wait_for_last_activity",
-     [](app::MonitorState& s) { s.cut_after_praccas = 0; },
+     [](app::MonitorState& s) { s.settings.cut_after_praccas = 0; },
      "16:59:29.500",
      {{"16:59:29.500", focus(E)},
       {"17:00:10.500", expectStatus(app::words::run_normal, true)},
@@ -242,8 +242,8 @@ const std::vector<Scenario> kScenarios = {
     // nothing written, however the user works across midnight.
     {"working_hours_crossing_midnight",
      [](app::MonitorState& s) {
-         s.prac_cas_od = secondOfDay("22:00:00");
-         s.prac_cas_do = secondOfDay("06:00:00");
+         s.settings.prac_cas_od = secondOfDay("22:00:00");
+         s.settings.prac_cas_do = secondOfDay("06:00:00");
      },
      "23:59:29.500",
      {{"23:59:29.500", focus(E)},
@@ -268,7 +268,7 @@ const std::vector<Scenario> kScenarios = {
       {"09:02:00.250", focus(W)},
       {"09:05:29.500", expectRowCount(0)},
       {"09:05:30.500", expect([](MonitoringAgent& a) {
-           EXPECT_EQ(a.state().paused_until, 0);
+           EXPECT_EQ(a.state().pause.paused_until, 0);
            EXPECT_EQ(a.screen().Gulicka, app::clLime);
        })},
       {"09:05:31.100", expectRowCount(1)}},
@@ -284,7 +284,7 @@ const std::vector<Scenario> kScenarios = {
       {"09:00:30.500", pauseFiveMinutes()},
       {"09:05:29.600", sleepSeconds(1)},
       {"09:05:31.100", expect([](MonitoringAgent& a) {
-           EXPECT_EQ(a.state().paused_until, 0);
+           EXPECT_EQ(a.state().pause.paused_until, 0);
            EXPECT_EQ(a.screen().Gulicka, app::clLime);
            EXPECT_EQ(a.screen().TrayIconFile, app::kIconColor);
            EXPECT_TRUE(a.FocusCheckTimer.enabled());
@@ -314,8 +314,8 @@ const std::vector<Scenario> kScenarios = {
     // instead of waiting overnight for a change of program.
     {"idle_while_waiting_for_last_activity",
      [](app::MonitorState& s) {
-         s.cut_after_praccas = 0;
-         s.inactivity_after = 30;
+         s.settings.cut_after_praccas = 0;
+         s.settings.inactivity_after = 30;
      },
      "16:59:29.500",
      {{"16:59:29.500", focus(E)},
@@ -324,7 +324,7 @@ const std::vector<Scenario> kScenarios = {
       {"17:00:21.100", expectStatus(app::words::out_of_workhours, false)},
       {"17:00:21.200", expect([](MonitoringAgent& a) {
            EXPECT_EQ(a.screen().TrayIconFile, app::kIconGrey);
-           EXPECT_FALSE(a.state().wait_for_lastact);
+           EXPECT_FALSE(a.state().mode.wait_for_lastact);
        })}},
      "17:01:00.000",
      {{&E, "16:59:30", "16:59:51"}}},
@@ -423,17 +423,17 @@ const std::vector<Scenario> kScenarios = {
       {"09:00:25.500", expect([](MonitoringAgent& a) {
            EXPECT_TRUE(a.screen().FormMessageVisible);
            EXPECT_EQ(a.screen().LabelTime, QStringLiteral("14 Dec 2026 09:00:25"));
-           EXPECT_EQ(a.screen().LabelMessage, a.state().preklad_lastact_error);
+           EXPECT_EQ(a.screen().LabelMessage, a.state().texts[app::Text::preklad_lastact_error]);
        })},
       {"09:00:40.250", focus(X)},
       {"09:00:45.500", expectRowCount(0)},
       {"09:00:45.600",
-       expect([](MonitoringAgent& a) { EXPECT_EQ(a.state().unstored_activities.size(), 2u); })},
+       expect([](MonitoringAgent& a) { EXPECT_EQ(a.state().records.unstored_activities.size(), 2u); })},
       {"09:00:50.000", unlockDatabase()},
       {"09:01:00.250", focus(E)},
       {"09:01:05.100", expectRowCount(3)},
       {"09:01:05.200", expect([](MonitoringAgent& a) {
-           EXPECT_TRUE(a.state().unstored_activities.empty());
+           EXPECT_TRUE(a.state().records.unstored_activities.empty());
            EXPECT_EQ(a.screen().LabelTime, QStringLiteral("14 Dec 2026 09:00:25"));
        })}},
      "09:01:06.000",

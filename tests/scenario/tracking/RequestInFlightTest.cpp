@@ -28,15 +28,15 @@ struct InFlight {
         h.ButtonGetSettingsClick = sync::ButtonGetSettingsClick;
         h.ButtonSendActClick = sync::ButtonSendActClick;
         app::MonitorState& s = agent.state();
-        s.thisAppVersion = 106;
-        s.min_version_allowed = 99;
-        s.server_url = QStringLiteral("https://127.0.0.1:8443");
-        s.send_act_interval = 60;
-        s.wait_after_error = 30;
-        s.user_jazyk = QStringLiteral("English");
-        s.preklad_g2_ok3 = QStringLiteral("ok3");
-        s.preklad_memoL2_ok = QStringLiteral("memo-ok");
-        s.NextSendActTime = secondOfDay("09:00:05");
+        s.settings.thisAppVersion = 106;
+        s.settings.min_version_allowed = 99;
+        s.settings.server_url = QStringLiteral("https://127.0.0.1:8443");
+        s.settings.send_act_interval = 60;
+        s.settings.wait_after_error = 30;
+        s.settings.user_jazyk = QStringLiteral("English");
+        s.texts[app::Text::preklad_g2_ok3] = QStringLiteral("ok3");
+        s.texts[app::Text::preklad_memoL2_ok] = QStringLiteral("memo-ok");
+        s.schedule.NextSendActTime = secondOfDay("09:00:05");
         agent.screen().FrameMonStatus1Visible = true;
         sync::testing::addActivity(*agent.db, 0, QStringLiteral("gedit - notes"), MonitoringAgent::kCompany,
                                    MonitoringAgent::kLogin, MonitoringAgent::kKey);
@@ -53,25 +53,25 @@ struct InFlight {
 TEST(RequestInFlight, MonitoringGoesOnAndNoSecondRequestStarts) {
     InFlight f;
     ASSERT_TRUE(f.agent.http.inFlight());
-    EXPECT_FALSE(f.agent.state().sendingChannelIsFree);
+    EXPECT_FALSE(f.agent.state().schedule.sendingChannelIsFree);
 
     // The upload is due again and a settings download falls due: neither starts while the channel is
     // taken, and the ticks keep counting the focus.
-    f.agent.state().NextGetSettingsTime = secondOfDay("09:00:10");
+    f.agent.state().schedule.NextGetSettingsTime = secondOfDay("09:00:10");
     f.timeline.runTo(QStringLiteral("09:00:30"));
-    const std::int32_t countBefore = f.agent.state().actual_focussed_app_count;
+    const std::int32_t countBefore = f.agent.state().records.actual_focussed_app_count;
     f.agent.desktop.facts = kMail.facts();
     f.timeline.runTo(QStringLiteral("09:02:00"));
     EXPECT_EQ(f.agent.http.requests.size(), 1u);
     EXPECT_EQ(f.agent.http.refused, 0);
-    EXPECT_GT(f.agent.state().actual_focussed_app_count, 0);
-    EXPECT_NE(f.agent.state().actual_focussed_app_count, countBefore);
-    EXPECT_EQ(f.agent.state().last_counted_time, unixAt(QStringLiteral("09:01:59")));
+    EXPECT_GT(f.agent.state().records.actual_focussed_app_count, 0);
+    EXPECT_NE(f.agent.state().records.actual_focussed_app_count, countBefore);
+    EXPECT_EQ(f.agent.state().mode.last_counted_time, unixAt(QStringLiteral("09:01:59")));
     EXPECT_EQ(f.agent.rows().size(), 2u) << "the editor's activity was recorded while the request waited";
 
     f.agent.http.answer(200, sync::testing::replyBody("1", {}, false));
     ASSERT_TRUE(f.agent.http.deliver());
-    EXPECT_TRUE(f.agent.state().sendingChannelIsFree);
+    EXPECT_TRUE(f.agent.state().schedule.sendingChannelIsFree);
     EXPECT_EQ(f.sent(), QStringLiteral("14 Dec 2026 09:02:00"));
     EXPECT_EQ(f.agent.screen().LabelOznam, QStringLiteral("ok3"));
 
@@ -85,11 +85,11 @@ TEST(RequestInFlight, ASleepDuringTheRequestDoesNotFreeTheChannel) {
     InFlight f;
     f.timeline.sleepFor(600 * 1000);
     f.timeline.runTo(QStringLiteral("09:10:10"));
-    EXPECT_FALSE(f.agent.state().sendingChannelIsFree);
+    EXPECT_FALSE(f.agent.state().schedule.sendingChannelIsFree);
     EXPECT_EQ(f.agent.http.requests.size(), 1u);
     f.agent.http.answer(200, sync::testing::replyBody("1", {}, false));
     f.agent.http.deliver();
-    EXPECT_TRUE(f.agent.state().sendingChannelIsFree);
+    EXPECT_TRUE(f.agent.state().schedule.sendingChannelIsFree);
 }
 
 // What the user does while the upload waits, and what the reply (or its absence) leaves behind.
@@ -120,7 +120,7 @@ TEST_P(UserActionDuringRequest, HasItsOutcome) {
     f.agent.http.answer(200, sync::testing::replyBody("1", {}, false));
     ASSERT_TRUE(f.agent.http.deliver());
     EXPECT_EQ(f.sent(), QStringLiteral("14 Dec 2026 09:00:08"));
-    EXPECT_TRUE(f.agent.state().sendingChannelIsFree);
+    EXPECT_TRUE(f.agent.state().schedule.sendingChannelIsFree);
     f.timeline.runTo(QStringLiteral("09:00:09.100"));
     EXPECT_EQ(f.agent.screen().LabelOznam, c.notice);
     EXPECT_EQ(f.agent.screen().Gulicka2, c.gulicka2 == QLatin1String("blue") ? app::clBlue : app::clLime);
@@ -176,7 +176,7 @@ TEST(RequestInFlight, ChainRunAgainWaitsForTheChannel) {
     InFlight f;
     app::FormActivate(*f.agent.agent);
     app::Button1Click(*f.agent.agent);
-    EXPECT_TRUE(f.agent.state().ConWaitsForChannel);
+    EXPECT_TRUE(f.agent.state().schedule.ConWaitsForChannel);
     EXPECT_EQ(f.agent.http.requests.size(), 1u);
 
     f.agent.http.answer(200, sync::testing::replyBody("1", {}, false));
@@ -185,8 +185,8 @@ TEST(RequestInFlight, ChainRunAgainWaitsForTheChannel) {
     ASSERT_EQ(f.agent.http.requests.size(), 2u);
     EXPECT_TRUE(f.agent.http.requests[1].body.contains("a=Y2hlY2tfY29ubmVjdGlvbg%3D%3D"))
         << "the CON step of the data file's credentials (none): a connection check";
-    EXPECT_FALSE(f.agent.state().ConWaitsForChannel);
-    EXPECT_TRUE(f.agent.state().ConInFlight);
+    EXPECT_FALSE(f.agent.state().schedule.ConWaitsForChannel);
+    EXPECT_TRUE(f.agent.state().schedule.ConInFlight);
 }
 
 // The sign-in panel while its sign-in waits: a second click and a language pick.
@@ -197,11 +197,11 @@ struct SignInPanel {
         h.Button3Click = sync::Button3Click;
         h.Button4Click = ui::Button4Click;
         app::MonitorState& s = t.state();
-        s.thisAppVersion = 106;
-        s.sendingChannelIsFree = true;
-        s.server_url = QStringLiteral("https://127.0.0.1:8443");
-        s.rest_timeout = 5;
-        s.user_jazyk = QStringLiteral("English");
+        s.settings.thisAppVersion = 106;
+        s.schedule.sendingChannelIsFree = true;
+        s.settings.server_url = QStringLiteral("https://127.0.0.1:8443");
+        s.settings.rest_timeout = 5;
+        s.settings.user_jazyk = QStringLiteral("English");
         t.clock.set(2026, 12, 14, 10, 0, 0);
         type(QStringLiteral("ACME"), QStringLiteral("jana"), QStringLiteral("k3y"));
         ui::FrameLogin1LoginButton1Click(*t.agent);
@@ -216,7 +216,7 @@ struct SignInPanel {
 
 TEST(RequestInFlight, ASecondSignInClickWaitsForTheFirst) {
     SignInPanel p;
-    ASSERT_TRUE(p.t.state().ConInFlight);
+    ASSERT_TRUE(p.t.state().schedule.ConInFlight);
     p.type(QStringLiteral("OTHER"), QStringLiteral("someone"), QStringLiteral("else"));
     ui::FrameLogin1LoginButton1Click(*p.t.agent);
     EXPECT_EQ(p.t.http.requests.size(), 1u);
@@ -224,10 +224,10 @@ TEST(RequestInFlight, ASecondSignInClickWaitsForTheFirst) {
 
     p.t.http.answer(200, sync::testing::replyBody("1"));
     p.t.http.deliver();
-    EXPECT_FALSE(p.t.state().ConInFlight);
-    EXPECT_TRUE(p.t.state().sendingChannelIsFree);
+    EXPECT_FALSE(p.t.state().schedule.ConInFlight);
+    EXPECT_TRUE(p.t.state().schedule.sendingChannelIsFree);
     EXPECT_EQ(store::sql_select_credentials(*p.t.db).fieldAsText(1), QStringLiteral("ACME"));
-    EXPECT_EQ(p.t.state().dalsiFrame, app::words::FrameMonStatus);
+    EXPECT_EQ(p.t.state().startup.dalsiFrame, app::words::FrameMonStatus);
 
     // Now a click sends again.
     ui::FrameLogin1LoginButton1Click(*p.t.agent);
@@ -236,18 +236,18 @@ TEST(RequestInFlight, ASecondSignInClickWaitsForTheFirst) {
 
 TEST(RequestInFlight, ALanguagePickDuringTheSignInIsKept) {
     SignInPanel p;
-    p.t.state().changedFrom = app::words::FrameSplash;
+    p.t.state().startup.changedFrom = app::words::FrameSplash;
     ui::Button4Click(*p.t.agent); // fills the language selector
     const int last = int(p.t.screen().ComboBox1Items.size()) - 1;
     ASSERT_GT(last, 0);
     p.t.screen().ComboBox1ItemIndex = last;
     ui::FrameLogin1ComboBox1Change(*p.t.agent);
-    const QString picked = p.t.state().user_jazyk;
+    const QString picked = p.t.state().settings.user_jazyk;
     EXPECT_NE(picked, QStringLiteral("English"));
 
     p.t.http.answer(200, sync::testing::replyBody("1"));
     p.t.http.deliver();
-    EXPECT_EQ(p.t.state().user_jazyk, picked);
+    EXPECT_EQ(p.t.state().settings.user_jazyk, picked);
     EXPECT_EQ(store::sql_select_settings(*p.t.db).fieldAsText(9), picked) << "saved with the sign-in";
 }
 

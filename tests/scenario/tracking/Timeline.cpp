@@ -37,12 +37,14 @@ namespace {
 
 // Everything a focus sampler step may write.
 auto samplerRecords(const app::MonitorState& s) {
-    return std::tuple(s.actual_focussed_app.Name, s.actual_focussed_app.Caption, s.actual_focussed_app_start,
-                      s.actual_focussed_app_count, s.last_focussed_app.Name, s.last_focussed_app.Caption,
-                      s.prepared_activity.Name, s.prepared_activity.Caption, s.prepared_activity_start,
-                      s.prepared_activity_stop, s.prepared_activity_length, s.buffered_activity.Name,
-                      s.buffered_activity.Caption, s.buffered_activity_start, s.buffered_activity_stop,
-                      s.buffered_activity_length);
+    return std::tuple(s.records.actual_focussed_app.Name, s.records.actual_focussed_app.Caption,
+                      s.records.actual_focussed_app_start, s.records.actual_focussed_app_count,
+                      s.records.last_focussed_app.Name, s.records.last_focussed_app.Caption,
+                      s.records.prepared_activity.Name, s.records.prepared_activity.Caption,
+                      s.records.prepared_activity_start, s.records.prepared_activity_stop,
+                      s.records.prepared_activity_length, s.records.buffered_activity.Name,
+                      s.records.buffered_activity.Caption, s.records.buffered_activity_start,
+                      s.records.buffered_activity_stop, s.records.buffered_activity_length);
 }
 
 } // namespace

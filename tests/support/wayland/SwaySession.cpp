@@ -4,40 +4,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <cstdlib>
-#include <pwd.h>
 #include <signal.h>
-#include <unistd.h>
 
 namespace orvex::testing::wayland {
 
-namespace {
-
-// Made by scripts/setup-wayland-tests.sh.
-constexpr const char* testUser = "orvex-wayland-test";
-
-// Installs what is missing and makes the test user, once per test program.
-bool prepared() {
-    static const bool done = std::system("bash " ORVEX_WAYLAND_SETUP_SCRIPT) == 0;
-    return done;
-}
-
-} // namespace
-
-SwaySession::SwaySession() : runtime_(QDir::tempPath() + QStringLiteral("/orvex-sway-XXXXXX")) {
-    if (!prepared()) {
-        failure_ = "scripts/setup-wayland-tests.sh failed";
-        return;
-    }
-    const passwd* user = getpwnam(testUser);
-    if (user == nullptr) {
-        failure_ = QByteArray("no user ") + testUser + " (scripts/setup-wayland-tests.sh makes it)";
-        return;
-    }
-    // The runtime folder belongs to the user alone, as a log-in session's does.
-    if (!runtime_.isValid() ||
-        chown(runtime_.path().toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0) {
-        failure_ = "cannot prepare a runtime folder";
+SwaySession::SwaySession() : runtime_(QStringLiteral("orvex-sway")) {
+    if (!runtime_.ready()) {
+        failure_ = runtime_.failure();
         return;
     }
     QFile config(runtime_.filePath(QStringLiteral("sway.conf")));
@@ -56,25 +29,16 @@ SwaySession::~SwaySession() {
 }
 
 QByteArray SwaySession::runtimeDir() const {
-    return runtime_.path().toLocal8Bit();
+    return runtime_.path();
 }
 
 QList<QByteArray> SwaySession::userEnvironment() const {
-    return {"HOME=" + runtimeDir(), "XDG_RUNTIME_DIR=" + runtimeDir(),
-            "SWAYSOCK=" + runtimeDir() + "/sway.sock", "WAYLAND_DISPLAY=" + waylandDisplay_};
+    return {"SWAYSOCK=" + runtimeDir() + "/sway.sock", "WAYLAND_DISPLAY=" + waylandDisplay_};
 }
 
 ChildProcess SwaySession::spawn(const QByteArray& program, const QList<QByteArray>& arguments,
                                 const QList<QByteArray>& environment, bool captureOutput) const {
-    // setpriv changes the user and executes the program in the same process (runuser would stay in
-    // between), so a signal to the child reaches the program itself.
-    QList<QByteArray> wrapped{"--reuid=" + QByteArray(testUser), "--regid=" + QByteArray(testUser),
-                              "--init-groups", "env"};
-    wrapped += userEnvironment();
-    wrapped += environment;
-    wrapped += program;
-    wrapped += arguments;
-    return ChildProcess(ChildProcess::Spawn{"setpriv", wrapped, {}, captureOutput});
+    return runtime_.spawn(program, arguments, userEnvironment() + environment, captureOutput);
 }
 
 int SwaySession::run(const QByteArray& program, const QList<QByteArray>& arguments,
@@ -98,7 +62,8 @@ bool SwaySession::startCompositor() {
             if (!sway_->running())
                 return true;
             const QStringList sockets =
-                QDir(runtime_.path()).entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::Files);
+                QDir(QString::fromLocal8Bit(runtime_.path()))
+                    .entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::Files);
             for (const QString& socket : sockets) {
                 if (!socket.endsWith(QLatin1String(".lock"))) {
                     waylandDisplay_ = socket.toLocal8Bit();

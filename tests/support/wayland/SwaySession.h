@@ -1,16 +1,13 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/wayland/TestUserRuntime.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QTemporaryDir>
 #include <chrono>
 #include <optional>
 
 namespace orvex::testing::wayland {
-
-using x11::ChildProcess;
 
 // A headless sway of its own (no GPU, no input devices, no XWayland) run as the unprivileged test user,
 // since sway refuses to run as root, in a private runtime folder. Its clients run as that user too.
@@ -47,7 +44,7 @@ private:
     bool startCompositor();
     QList<QByteArray> userEnvironment() const;
 
-    QTemporaryDir runtime_;
+    TestUserRuntime runtime_;
     QByteArray failure_;
     QByteArray waylandDisplay_;
     std::optional<ChildProcess> sway_;

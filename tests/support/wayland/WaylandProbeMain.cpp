@@ -1,6 +1,16 @@
-// wayland_desktop_probe: runs the wlroots desktop adapter on WAYLAND_DISPLAY and writes, one JSON object
-// per line, each foreground it reports (with the name and caption the capture rules make of it) and
-// each key-down its presence signal stands in for. Arguments: the retry interval in milliseconds.
+// wayland_desktop_probe: runs a Wayland desktop adapter and writes, one JSON object per line, each
+// foreground it reports (with the name and caption the capture rules make of it) and each key-down its
+// presence signal stands in for. Arguments:
+//   RETRY_MS       the wlroots adapter on WAYLAND_DISPLAY, connecting again every RETRY_MS
+//   --kwin SCRIPT  the KWin adapter with that script; first line: whether the script runs
+//   gnome          the GNOME Shell adapter on the session bus; first line, and again on each change:
+//                  whether the extension answers
+//   choose         the adapter the agent would choose for this session: one line, then the end
+// SIGTERM ends the event loop, so the adapter ends as in the agent (the KWin script unloaded).
+#include "entry/DesktopChoice.h"
+#include "entry/QuitOnSignal.h"
+#include "platform/gnome/GnomeShellDesktop.h"
+#include "platform/kwin/KWinDesktop.h"
 #include "platform/wayland/WlrootsDesktop.h"
 #include "tracking/CaptureRules.h"
 
@@ -20,15 +30,8 @@ void writeLine(const QJsonObject& line) {
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    platform::wayland::WlrootsDesktop::Options options;
-    if (argc > 1)
-        options.reconnectInterval = std::chrono::milliseconds(std::atoi(argv[1]));
-    platform::wayland::WlrootsDesktop desktop(options);
-
+// Reports what `desktop` says until the program is ended.
+int probe(QCoreApplication& application, platform::Desktop& desktop) {
     std::optional<platform::ForegroundFacts> reported;
     auto report = [&] {
         const platform::ForegroundFacts facts = desktop.foreground();
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
                    {"hasWindow", facts.hasWindow},
                    {"title", facts.title},
                    {"appId", facts.appId},
+                   {"executable", facts.executablePath},
                    {"name", program.Name},
                    {"caption", program.Caption},
                    {"unchanged", desktop.foregroundUnchanged()}});
@@ -51,4 +55,39 @@ int main(int argc, char** argv) {
                                    })}});
     report();
     return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "choose") {
+        const entry::ChosenDesktop chosen = entry::BuildDesktop();
+        writeLine(
+            {{"event", "choice"}, {"adapter", chosen.choice.adapterName}, {"notice", chosen.choice.notice}});
+        return 0;
+    }
+    entry::quitOnSignals();
+    if (mode == "--kwin" && argc > 2) {
+        platform::kwin::KWinDesktop::Options options;
+        options.scriptPath = QString::fromLocal8Bit(argv[2]);
+        platform::kwin::KWinDesktop desktop(options);
+        const bool started = desktop.start();
+        writeLine({{"event", "script"}, {"running", started}, {"failure", desktop.failure()}});
+        return probe(application, desktop);
+    }
+    if (mode == "gnome") {
+        platform::gnome::GnomeShellDesktop desktop;
+        writeLine({{"event", "extension"}, {"answers", desktop.extensionAnswers()}});
+        desktop.onExtensionChange([](bool answers) {
+            writeLine({{"event", "extension"}, {"answers", answers}});
+        });
+        return probe(application, desktop);
+    }
+    platform::wayland::WlrootsDesktop::Options options;
+    if (!mode.isEmpty())
+        options.reconnectInterval = std::chrono::milliseconds(mode.toInt());
+    platform::wayland::WlrootsDesktop desktop(options);
+    return probe(application, desktop);
 }

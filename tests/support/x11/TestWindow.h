@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QByteArray>
 #include <QList>

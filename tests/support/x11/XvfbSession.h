@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/x11/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +10,8 @@
 #include <optional>
 
 namespace orvex::testing::x11 {
+
+using testing::ChildProcess;
 
 // A private X server (Xvfb) on a display of its own, with the openbox window manager unless told
 // otherwise. Each session picks a free display, so tests in parallel processes do not meet. Everything

@@ -24,22 +24,22 @@ protected:
     void SetUp() override {
         if (!w.main.isActiveWindow())
             GTEST_SKIP() << "this platform does not activate windows";
-        w.state().SplashPhase = kUntouched;
+        w.state().startup.SplashPhase = kUntouched;
         w.t.TimerSplash.isEnabled = false;
     }
-    bool activationRan() { return w.t.state().SplashPhase == 1 && w.t.TimerSplash.isEnabled; }
+    bool activationRan() { return w.t.state().startup.SplashPhase == 1 && w.t.TimerSplash.isEnabled; }
 
     Windows w;
 };
 
 TEST_F(Activation, TheFirstActivationRanTheStep) {
     Windows fresh;
-    EXPECT_EQ(fresh.state().SplashPhase, 1);
+    EXPECT_EQ(fresh.state().startup.SplashPhase, 1);
     EXPECT_TRUE(fresh.t.TimerSplash.isEnabled);
 }
 
 TEST_F(Activation, RunsAgainAfterTheDiagnosticsWindowHadTheFocus) {
-    w.state().debugMode = true;
+    w.state().mode.debugMode = true;
     w.handle([](app::Agent& a) {
         a.screen.Form480Visible = false;
         a.screen.DebugFormVisible = true;
@@ -72,7 +72,7 @@ TEST_F(Activation, ComingBackFromAnotherProgramDoesNotRunIt) {
     ASSERT_TRUE(activate(w.main));
     Windows::settle();
     EXPECT_FALSE(activationRan());
-    EXPECT_EQ(w.state().SplashPhase, kUntouched);
+    EXPECT_EQ(w.state().startup.SplashPhase, kUntouched);
 }
 
 TEST_F(Activation, BringingTheVisibleWindowToTheFrontDoesNotRunIt) {

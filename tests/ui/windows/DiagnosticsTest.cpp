@@ -40,7 +40,7 @@ TEST_P(DiagnosticsKey, OnlyWorksInTheMemoWithTheChordHeld) {
                     Qt::ControlModifier | (c.shift ? Qt::ShiftModifier : Qt::AltModifier));
     Windows::settle();
     const ui::widgets::StatusPanelWidget& status = *w.main.FrameMonStatus1;
-    EXPECT_EQ(w.state().debugMode, c.switchesOn);
+    EXPECT_EQ(w.state().mode.debugMode, c.switchesOn);
     EXPECT_EQ(status.ButtonDebug->isVisible(), c.switchesOn);
     EXPECT_EQ(status.ButtonInfo->isVisible(), c.switchesOn);
 }
@@ -68,11 +68,11 @@ TEST(Diagnostics, TheMemoIsSkippedByTabAndFocusedByAClick) {
     EXPECT_TRUE(memo.focusPolicy() & Qt::ClickFocus);
 }
 
-TEST(Diagnostics, CopyPutsThe63LineDumpWithoutTheKeyOnTheClipboard) {
+TEST(Diagnostics, CopyPutsThe65LineDumpWithoutTheKeyOnTheClipboard) {
     Windows w;
-    w.state().kodf = QStringLiteral("ACME");
-    w.state().login = QStringLiteral("jana");
-    w.state().orvexkey = QStringLiteral("k3y-only-she-knows");
+    w.state().credentials.kodf = QStringLiteral("ACME");
+    w.state().credentials.login = QStringLiteral("jana");
+    w.state().credentials.orvexkey = QStringLiteral("k3y-only-she-knows");
     w.screen().ButtonInfoVisible = true;
     showStatusPanel(w);
     QTest::mouseClick(w.main.FrameMonStatus1->ButtonInfo, Qt::LeftButton);
@@ -83,7 +83,7 @@ TEST(Diagnostics, CopyPutsThe63LineDumpWithoutTheKeyOnTheClipboard) {
     EXPECT_TRUE(dump.endsWith(QStringLiteral(".\r\n")));
     QStringList lines = dump.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString()); // after the last line break
-    ASSERT_EQ(lines.size(), 63);
+    ASSERT_EQ(lines.size(), 65);
     EXPECT_EQ(lines[0], QStringLiteral("DEBUG INFO"));
     EXPECT_EQ(lines[2], QStringLiteral("kodf: ACME"));
     EXPECT_EQ(lines[3], QStringLiteral("login: jana"));
@@ -93,7 +93,7 @@ TEST(Diagnostics, CopyPutsThe63LineDumpWithoutTheKeyOnTheClipboard) {
 
 TEST(Diagnostics, DebugOpensTheWindowInPlaceOfTheMainWindow) {
     Windows w;
-    w.state().debugMode = true;
+    w.state().mode.debugMode = true;
     w.screen().ButtonDebugVisible = true;
     showStatusPanel(w);
     QTest::mouseClick(w.main.FrameMonStatus1->ButtonDebug, Qt::LeftButton);

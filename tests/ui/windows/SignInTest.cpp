@@ -56,13 +56,13 @@ TEST(SignIn, WrongDataShowsTheMessageAndStaysOnTheSignInPanel) {
 
     EXPECT_EQ(w.t.dialogs.messages, QStringList{sync::kWrongLoginData});
     ASSERT_EQ(w.t.http.requests.size(), 2u);
-    EXPECT_EQ(w.state().kodf, QStringLiteral("ACME"));
-    EXPECT_EQ(w.state().orvexkey, QStringLiteral("not-her-key"));
+    EXPECT_EQ(w.state().credentials.kodf, QStringLiteral("ACME"));
+    EXPECT_EQ(w.state().credentials.orvexkey, QStringLiteral("not-her-key"));
     runSplash(w); // GO runs again and leaves the sign-in panel in place
     EXPECT_TRUE(login.isVisible());
     EXPECT_FALSE(w.main.FrameMonStatus1->isVisible());
     EXPECT_FALSE(w.main.FrameSplash1->isVisible());
-    EXPECT_FALSE(w.state().Problemos);
+    EXPECT_FALSE(w.state().startup.Problemos);
     // The rejected credentials stay in the fields for another try, and none reached the database.
     EXPECT_EQ(login.EditCompany->text(), QStringLiteral("ACME"));
     EXPECT_EQ(login.EditOrvexKey->text(), QStringLiteral("not-her-key"));

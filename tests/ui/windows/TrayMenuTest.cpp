@@ -1,6 +1,5 @@
 // The tray menu's items, checks and enabled marks follow the pause state.
 #include "Windows.h"
-#include "app/Now.h"
 #include "app/startup/StartupChain.h"
 #include "ui/PauseMenu.h"
 
@@ -22,8 +21,8 @@ void run(Windows& w, const Step& step) {
     switch (step.kind) {
     case Step::Go:
         w.handle([](app::Agent& a) {
-            a.state.thisAppVersion = app::kThisAppVersion;
-            a.state.dalsiFrame = app::words::FrameMonStatus;
+            a.state.settings.thisAppVersion = app::kThisAppVersion;
+            a.state.startup.dalsiFrame = app::words::FrameMonStatus;
             app::Button5Click(a);
         });
         break;
@@ -120,15 +119,14 @@ TEST(Tray, MenuOrderAndCaptionsFollowTheLanguage) {
 TEST(Tray, ChoosingAnItemRunsItsHandler) {
     Windows w;
     w.t.clock.set(2026, 12, 13, 10, 0, 0);
-    const std::int64_t now = app::UnixNow(w.agent());
     w.tray.TimedPauseItems[2]->trigger();
     Windows::settle();
-    EXPECT_EQ(w.state().paused_until, now + 15 * 60);
+    EXPECT_EQ(w.state().pause.paused_until, 1797156000 + 15 * 60); // 2026-12-13 10:15:00 as Unix seconds
     EXPECT_TRUE(w.tray.TimedPauseItems[2]->isChecked());
     EXPECT_TRUE(w.tray.Resume1->isEnabled());
     w.tray.Resume1->trigger();
     Windows::settle();
-    EXPECT_EQ(w.state().paused_until, 0);
+    EXPECT_EQ(w.state().pause.paused_until, 0);
     EXPECT_FALSE(w.tray.Resume1->isEnabled());
 }
 

@@ -289,6 +289,22 @@ TEST(StatusPanel, DebugAndCopyAndTheMemoShowOnlyAsTheModelSays) {
     EXPECT_FALSE(status.CustomtextMemo1->isVisible());
 }
 
+TEST(StatusPanel, TheLongestDesktopNoticeShowsWholeBetweenTheHeadingAndTheStatusLine) {
+    Windows w;
+    w.screen().FrameSplash1Visible = false;
+    w.screen().FrameMonStatus1Visible = true;
+    w.screen().DesktopNotice =
+        QStringLiteral("Not recording: run gnome-extensions enable orvex@orvex.example, then log in again");
+    w.render();
+    const ui::widgets::StatusPanelWidget& status = *w.main.FrameMonStatus1;
+    const QLabel& notice = *status.LabelDesktopNotice;
+    ASSERT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.text(), w.screen().DesktopNotice);
+    EXPECT_LE(notice.heightForWidth(notice.width()), notice.height()) << "the notice is cut";
+    EXPECT_GE(notice.y(), status.LabelMonitoringNadpis->y() + status.LabelMonitoringNadpis->height());
+    EXPECT_LE(notice.y() + notice.height(), status.LabelStatus->y());
+}
+
 TEST(SignInPanel, LabelColoursFollowTheModel) {
     Windows w;
     w.screen().FrameSplash1Visible = false;

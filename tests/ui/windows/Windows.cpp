@@ -43,8 +43,8 @@ QColor Windows::mainPixel(QPoint at) {
 
 void Windows::loadEnglish() {
     handle([](app::Agent& a) {
-        a.state.user_jazyk = QStringLiteral("English");
-        a.state.changedFrom = app::words::FrameSplash;
+        a.state.settings.user_jazyk = QStringLiteral("English");
+        a.state.startup.changedFrom = app::words::FrameSplash;
         ui::Button4Click(a);
     });
 }

@@ -6,7 +6,7 @@ using namespace orvex::entry;
 
 namespace {
 
-enum class Compositor { ListsWindows, ListsNothing };
+enum class Compositor { ListsWindows, ListsNothing, KWinOnTheBus };
 
 struct ChoiceCase {
     const char* label;
@@ -15,6 +15,8 @@ struct ChoiceCase {
     DesktopBackend backend;
     QString notice; // a part of the notice; empty: no notice
     bool compositorAsked;
+    bool busAsked = false;
+    bool gnomeExtensionAnswers = false;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
@@ -26,12 +28,21 @@ class DesktopChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(DesktopChoiceTable, PicksTheAdapterAndSaysWhyNone) {
     const ChoiceCase& c = GetParam();
     bool asked = false;
-    const DesktopChoice choice = ChooseDesktop(c.session, [&] {
+    bool busAsked = false;
+    SessionProbes probes;
+    probes.compositorListsWindows = [&] {
         asked = true;
         return c.compositor == Compositor::ListsWindows;
-    });
+    };
+    probes.kwinOnBus = [&] {
+        busAsked = true;
+        return c.compositor == Compositor::KWinOnTheBus;
+    };
+    probes.gnomeExtensionAnswers = [&] { return c.gnomeExtensionAnswers; };
+    const DesktopChoice choice = ChooseDesktop(c.session, probes);
     EXPECT_EQ(choice.backend, c.backend);
     EXPECT_EQ(asked, c.compositorAsked);
+    EXPECT_EQ(busAsked, c.busAsked);
     EXPECT_FALSE(choice.adapterName.isEmpty());
     if (c.notice.isEmpty())
         EXPECT_TRUE(choice.notice.isEmpty()) << choice.notice.toStdString();
@@ -83,29 +94,68 @@ INSTANTIATE_TEST_SUITE_P(
                                  DesktopBackend::Wlroots,
                                  {},
                                  true},
-                      ChoiceCase{"kde_plasma_never_falls_back_to_xwayland",
+                      ChoiceCase{"kde_plasma_by_its_name_never_falls_back_to_xwayland",
                                  {wayland, socket, display, QStringLiteral("KDE")},
+                                 Compositor::KWinOnTheBus,
+                                 DesktopBackend::KWin,
+                                 {},
+                                 false},
+                      ChoiceCase{"kde_in_a_desktop_list_in_other_case",
+                                 {wayland, socket, {}, QStringLiteral("plasma:kde")},
                                  Compositor::ListsNothing,
-                                 DesktopBackend::None,
-                                 QStringLiteral("KDE Plasma on Wayland"),
+                                 DesktopBackend::KWin,
+                                 {},
+                                 false},
+                      ChoiceCase{"kwin_on_the_bus_of_an_unnamed_session",
+                                 {{}, socket, display, {}},
+                                 Compositor::KWinOnTheBus,
+                                 DesktopBackend::KWin,
+                                 {},
+                                 true,
                                  true},
-                      ChoiceCase{"gnome_in_a_desktop_list",
+                      ChoiceCase{"kde_on_x11_is_x11",
+                                 {x11, {}, display, QStringLiteral("KDE")},
+                                 Compositor::KWinOnTheBus,
+                                 DesktopBackend::X11,
+                                 {},
+                                 false},
+                      ChoiceCase{
+                          "gnome_without_the_extension_says_how_to_enable_it",
+                          {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
+                          Compositor::ListsNothing,
+                          DesktopBackend::Gnome,
+                          QStringLiteral("gnome-extensions enable orvex@orvex.example, then log in again"),
+                          true,
+                          true},
+                      ChoiceCase{"gnome_with_the_extension_answering",
                                  {wayland, socket, display, QStringLiteral("ubuntu:GNOME")},
                                  Compositor::ListsNothing,
+                                 DesktopBackend::Gnome,
+                                 {},
+                                 true,
+                                 true,
+                                 true},
+                      ChoiceCase{"the_extension_is_not_asked_outside_gnome",
+                                 {wayland, socket, display, QStringLiteral("weston")},
+                                 Compositor::ListsNothing,
                                  DesktopBackend::None,
-                                 QStringLiteral("GNOME on Wayland"),
+                                 QStringLiteral("does not list its windows"),
+                                 true,
+                                 true,
                                  true},
                       ChoiceCase{"unknown_compositor",
                                  {wayland, socket, display, QStringLiteral("weston")},
                                  Compositor::ListsNothing,
                                  DesktopBackend::None,
                                  QStringLiteral("does not list its windows"),
+                                 true,
                                  true},
                       ChoiceCase{"wayland_session_whose_compositor_is_gone",
                                  {wayland, {}, display, {}},
                                  Compositor::ListsNothing,
                                  DesktopBackend::None,
                                  QStringLiteral("does not list its windows"),
+                                 true,
                                  true},
                       ChoiceCase{"no_desktop_at_all",
                                  {tty, {}, {}, {}},

@@ -19,8 +19,8 @@ protected:
         sampler.setEnabled(true);
     }
     void dueHandOver() {
-        t.state().prepared_activity.Caption = kMail.caption;
-        t.state().actual_focussed_app_count = t.state().change_act_after + 1;
+        t.state().records.prepared_activity.Caption = kMail.caption;
+        t.state().records.actual_focussed_app_count = t.state().settings.change_act_after + 1;
     }
 
     MonitoringAgent t;
@@ -54,18 +54,18 @@ TEST_P(PacingKeepsTicking, WhileAStepMayHaveWork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pacing, PacingKeepsTicking,
-    ::testing::Values(BusyCase{"DesktopCannotTell", [](MonitoringAgent& a) { a.desktop.unchanged = false; }},
-                      BusyCase{"DiagnosticsMode", [](MonitoringAgent& a) { a.state().debugMode = true; }},
-                      BusyCase{"RecordsEmptied",
-                               [](MonitoringAgent& a) { a.state().prepared_activity.clear(); }},
-                      BusyCase{"NoWindow", [](MonitoringAgent& a) { a.state().actual_focussed_app.clear(); }},
-                      BusyCase{"HandOverDue",
-                               [](MonitoringAgent& a) {
-                                   a.state().prepared_activity.Caption = kMail.caption;
-                                   a.state().actual_focussed_app_count = a.state().change_act_after + 1;
-                               }},
-                      BusyCase{"ClockSetBehindTheRecords",
-                               [](MonitoringAgent& a) { a.clock.ms = a.clock.ms - 3600 * 1000; }}),
+    ::testing::Values(
+        BusyCase{"DesktopCannotTell", [](MonitoringAgent& a) { a.desktop.unchanged = false; }},
+        BusyCase{"DiagnosticsMode", [](MonitoringAgent& a) { a.state().mode.debugMode = true; }},
+        BusyCase{"RecordsEmptied", [](MonitoringAgent& a) { a.state().records.prepared_activity.clear(); }},
+        BusyCase{"NoWindow", [](MonitoringAgent& a) { a.state().records.actual_focussed_app.clear(); }},
+        BusyCase{"HandOverDue",
+                 [](MonitoringAgent& a) {
+                     a.state().records.prepared_activity.Caption = kMail.caption;
+                     a.state().records.actual_focussed_app_count = a.state().settings.change_act_after + 1;
+                 }},
+        BusyCase{"ClockSetBehindTheRecords",
+                 [](MonitoringAgent& a) { a.clock.ms = a.clock.ms - 3600 * 1000; }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Pacing, AMasterTickAfterWhichAHandOverIsDueWakesTheSampler) {

@@ -8,14 +8,6 @@
 namespace orvex::store::testing {
 namespace {
 
-// Runs SQL on the file through a connection of its own, as another program would.
-void alter(const QString& path, const char* sql) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-    sqlite3_close(other);
-}
-
 ActivityRow someActivity() {
     ActivityRow row;
     row.start = row.stop = QStringLiteral("14/11/2023 22:13:20");

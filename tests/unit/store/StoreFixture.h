@@ -9,8 +9,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace orvex::store::testing {
+
+// Runs SQL on the file through a connection of its own, as another program would.
+inline void alter(const QString& path, const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
 
 // A data.orvex made by the builder in a temporary directory, and the agent's connection to it.
 class StoreFixture : public ::testing::Test {

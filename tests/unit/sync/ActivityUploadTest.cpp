@@ -30,13 +30,14 @@ TEST_P(ActivityUploadCodes, FollowTheCodeTable) {
     script(t.http, c.answer);
     ButtonSendActClick(agent());
 
-    EXPECT_EQ(state().RedDot, c.failed);
+    EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(t.screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(t.screen().LabelOznam, c.notice);
-    EXPECT_EQ(state().memo1_line2, c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
+    EXPECT_EQ(state().tray.memo1_line2,
+              c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
     EXPECT_EQ(sentColumn(), QStringList{c.failed ? QString() : kStamp});
-    EXPECT_EQ(state().NextSendActTime, c.failed ? kIntervalAndBackOff : kInterval);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_EQ(state().schedule.NextSendActTime, c.failed ? kIntervalAndBackOff : kInterval);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
     EXPECT_TRUE(t.GulickovyTimer.isEnabled);
     ASSERT_EQ(t.http.requests.size(), 1u);
     EXPECT_EQ(t.http.requests[0].connectTimeoutMs, 5000);
@@ -67,7 +68,7 @@ TEST_F(ActivityUploadTest, SendsTheOldestRowUnderItsOwnCredentials) {
     addActivity(QStringLiteral("terminal"));
     for (int run = 0; run < 2; ++run) {
         t.http.answer(200, replyBody("1", {}, false));
-        state().secNow = state().NextSendActTime;
+        state().schedule.secNow = state().schedule.NextSendActTime;
         ButtonSendActClick(agent());
     }
     ASSERT_EQ(t.http.requests.size(), 2u);
@@ -82,15 +83,15 @@ TEST_F(ActivityUploadTest, SendsTheOldestRowUnderItsOwnCredentials) {
 }
 
 TEST_F(ActivityUploadTest, NothingToUploadMakesNoRequest) {
-    state().RedDot = true;
+    state().tray.RedDot = true;
     ButtonSendActClick(agent());
     EXPECT_TRUE(t.http.requests.empty());
     EXPECT_FALSE(t.GulickovyTimer.isEnabled);
     EXPECT_EQ(t.screen().Gulicka2, app::clSilver);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("ok4"));
-    EXPECT_TRUE(state().RedDot);
-    EXPECT_EQ(state().NextSendActTime, kInterval);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().tray.RedDot);
+    EXPECT_EQ(state().schedule.NextSendActTime, kInterval);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 // A row whose credentials cannot be opened (a key in the clear, or sealed under a key that is gone)
@@ -114,9 +115,9 @@ TEST_F(ActivityUploadTest, AnUnreadableTableBacksOffWithoutARequest) {
     EXPECT_FALSE(t.GulickovyTimer.isEnabled);
     EXPECT_EQ(t.screen().Gulicka2, app::clRed);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok6"));
-    EXPECT_TRUE(state().RedDot);
-    EXPECT_EQ(state().NextSendActTime, kIntervalAndBackOff);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().tray.RedDot);
+    EXPECT_EQ(state().schedule.NextSendActTime, kIntervalAndBackOff);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 TEST_F(ActivityUploadTest, AStampThatCannotBeWrittenLeavesTheRowUnsentAndFreesTheChannel) {
@@ -125,22 +126,22 @@ TEST_F(ActivityUploadTest, AStampThatCannotBeWrittenLeavesTheRowUnsentAndFreesTh
     t.http.answer(200, replyBody("1", {}, false));
     ButtonSendActClick(agent());
     EXPECT_EQ(sentColumn(), QStringList{QString()});
-    EXPECT_TRUE(state().sendingChannelIsFree);
-    EXPECT_TRUE(state().RedDot);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
+    EXPECT_TRUE(state().tray.RedDot);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok7"));
-    EXPECT_EQ(state().NextSendActTime, kIntervalAndBackOff);
+    EXPECT_EQ(state().schedule.NextSendActTime, kIntervalAndBackOff);
 
     // The server has the row: the next run writes the stamp and sends nothing, the one after goes on.
     addActivity(QStringLiteral("mail"));
     t.clock.set(2026, 12, 13, 10, 5, 0);
     ButtonSendActClick(agent());
     EXPECT_EQ(t.http.requests.size(), 1u);
-    EXPECT_TRUE(state().RedDot) << "the stamp is still refused";
+    EXPECT_TRUE(state().tray.RedDot) << "the stamp is still refused";
     execSql("DROP TRIGGER refuse");
     ButtonSendActClick(agent());
     EXPECT_EQ(t.http.requests.size(), 1u) << "the accepted row was sent again";
     EXPECT_EQ(sentColumn(), (QStringList{kStamp, QString()}));
-    EXPECT_FALSE(state().RedDot);
+    EXPECT_FALSE(state().tray.RedDot);
     t.http.answer(200, replyBody("1", {}, false));
     ButtonSendActClick(agent());
     EXPECT_EQ(t.http.requests.size(), 2u);
@@ -149,10 +150,10 @@ TEST_F(ActivityUploadTest, AStampThatCannotBeWrittenLeavesTheRowUnsentAndFreesTh
 
 TEST_F(ActivityUploadTest, ATimeOutThatLeaves32BitsFailsTheUploadWithoutARequest) {
     addActivity(QStringLiteral("editor"));
-    state().rest_timeout = -2147484;
+    state().settings.rest_timeout = -2147484;
     ButtonSendActClick(agent());
     EXPECT_TRUE(t.http.requests.empty());
-    EXPECT_EQ(state().RestTimeoutMs, 10000);
+    EXPECT_EQ(state().schedule.RestTimeoutMs, 10000);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok7"));
     EXPECT_EQ(sentColumn(), QStringList{QString()});
 }
@@ -163,13 +164,13 @@ TEST_F(ActivityUploadTest, TheVersionGateEndsTheProgramWithoutStampingTheRow) {
     ButtonSendActClick(agent());
     EXPECT_TRUE(t.screen().TerminateRequested);
     EXPECT_EQ(sentColumn(), QStringList{QString()});
-    EXPECT_EQ(state().NextSendActTime, kInterval);
+    EXPECT_EQ(state().schedule.NextSendActTime, kInterval);
     EXPECT_EQ(t.screen().LabelOznam, kBefore);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 TEST_F(ActivityUploadTest, InDiagnosticsModeASuccessRefreshesTheActivitiesGrid) {
-    state().debugMode = true;
+    state().mode.debugMode = true;
     addActivity(QStringLiteral("editor"));
     t.http.answer(200, replyBody("1", {}, false));
     ButtonSendActClick(agent());
@@ -190,13 +191,13 @@ class UploadSchedule : public SyncFixture, public ::testing::WithParamInterface<
 
 TEST_P(UploadSchedule, WrapsPastTheEndOfTheDayToTheNextDay) {
     const ScheduleCase& c = GetParam();
-    state().wait_after_error = 60;
+    state().settings.wait_after_error = 60;
     setClock(c.at / 3600, c.at / 60 % 60, c.at % 60);
     addActivity(QStringLiteral("editor"));
     t.http.answer(200, replyBody(c.succeeds ? "1" : "4", {}, false));
     ButtonSendActClick(agent());
-    EXPECT_EQ(state().NextSendActTime, c.next);
-    EXPECT_EQ(state().NextSendActWait.day != 0, c.nextDay);
+    EXPECT_EQ(state().schedule.NextSendActTime, c.next);
+    EXPECT_EQ(state().schedule.NextSendActWait.day != 0, c.nextDay);
 
     // Until midnight the master tick finds the wrapped time due; the upload waits for the next day.
     setClock(23, 59, 59);
@@ -216,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(Table, UploadSchedule,
 TEST_F(ActivityUploadTest, ADueTimeReplacedAfterAGapNoLongerWaitsForTheNextDay) {
     setClock(23, 59, 30);
     ButtonSendActClick(agent()); // no row: 86370 + 60 wraps to 60 tomorrow
-    ASSERT_EQ(state().NextSendActTime, 60);
+    ASSERT_EQ(state().schedule.NextSendActTime, 60);
     addActivity(QStringLiteral("editor"));
     setClock(23, 59, 50);
-    state().NextSendActTime = state().secNow; // the master tick after a gap
+    state().schedule.NextSendActTime = state().schedule.secNow; // the master tick after a gap
     t.http.answer(200, replyBody("1", {}, false));
     ButtonSendActClick(agent());
     EXPECT_EQ(t.http.requests.size(), 1u);

@@ -59,9 +59,9 @@ TEST(FormBody, IsTheThreeFieldsInOrderWithAnEmptyPStillSent) {
 
 TEST(Envelope, PostsToTheEndpointWithTheExactHeadersTimeOutsAndCaFile) {
     orvex::app::MonitorState state;
-    state.server_url = QStringLiteral("https://127.0.0.1:8443/");
-    state.ca_file = QStringLiteral("/tmp/ca.pem");
-    state.RestTimeoutMs = 7000;
+    state.settings.server_url = QStringLiteral("https://127.0.0.1:8443/");
+    state.settings.ca_file = QStringLiteral("/tmp/ca.pem");
+    state.schedule.RestTimeoutMs = 7000;
     const auto request =
         buildRequest(state, SetRequestFields(QStringLiteral("a|b|c"), QStringLiteral("login"), {}));
     EXPECT_EQ(request.url, "https://127.0.0.1:8443/desktopapp/restapi.php");

@@ -32,7 +32,7 @@ TEST_F(PostActionTest, SendsTheEnvelopeAndReadsCodeAndVersion) {
     Reply reply;
     post(agent(), QStringLiteral("||"), QStringLiteral("check_connection"), code, reply);
     EXPECT_EQ(code, QStringLiteral("1")); // a JSON number counts by its text
-    EXPECT_EQ(state().min_version_allowed, 100);
+    EXPECT_EQ(state().settings.min_version_allowed, 100);
     ASSERT_EQ(t.http.requests.size(), 1u);
     EXPECT_EQ(t.http.requests[0].url, "https://127.0.0.1:8443/desktopapp/restapi.php");
     EXPECT_EQ(t.http.requests[0].body, "c=fHw%3D&a=Y2hlY2tfY29ubmVjdGlvbg%3D%3D&p=");
@@ -61,7 +61,7 @@ TEST_P(PostActionReplies, FollowTheReadingSteps) {
     else
         EXPECT_NO_THROW(send());
     EXPECT_EQ(code, c.code);
-    EXPECT_EQ(state().min_version_allowed, c.version);
+    EXPECT_EQ(state().settings.min_version_allowed, c.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,18 +91,18 @@ TEST_F(PostActionTest, ATransportFailureLeavesCodeAndVersion) {
     EXPECT_THROW(post(agent(), QString(), QStringLiteral("getsettings"), code, reply),
                  platform::TransportError);
     EXPECT_EQ(code, QString());
-    EXPECT_EQ(state().min_version_allowed, 99);
+    EXPECT_EQ(state().settings.min_version_allowed, 99);
 }
 
 TEST_F(PostActionTest, ApplySettingsReplyStoresAndSavesEverySetting) {
     ApplySettingsReply(agent(), Reply::parse(replyBody("1")));
     const app::MonitorState& s = state();
-    EXPECT_EQ(s.focus_interval, 2);
-    EXPECT_EQ(s.dwnl_set_interval, 900);
-    EXPECT_EQ(s.rest_timeout, 7);
-    EXPECT_EQ(s.prac_cas_od, 8 * 3600 + 30 * 60);
-    EXPECT_EQ(s.prac_cas_do, 17 * 3600 + 45 * 60);
-    EXPECT_EQ(s.cut_after_praccas, 1);
+    EXPECT_EQ(s.settings.focus_interval, 2);
+    EXPECT_EQ(s.settings.dwnl_set_interval, 900);
+    EXPECT_EQ(s.settings.rest_timeout, 7);
+    EXPECT_EQ(s.settings.prac_cas_od, 8 * 3600 + 30 * 60);
+    EXPECT_EQ(s.settings.prac_cas_do, 17 * 3600 + 45 * 60);
+    EXPECT_EQ(s.settings.cut_after_praccas, 1);
     store::Query row = store::sql_select_settings(*t.db);
     const int expected[] = {2, 4, 6, 120, 900, 45, 20, 7};
     for (int position = 1; position <= 8; ++position)
@@ -123,8 +123,8 @@ class ApplySettingsFailures : public SyncFixture, public ::testing::WithParamInt
 
 TEST_P(ApplySettingsFailures, KeepTheValuesReadBeforeAndSaveNothing) {
     EXPECT_ANY_THROW(ApplySettingsReply(agent(), Reply::parse(replyBody("1", GetParam().changes))));
-    EXPECT_EQ(state().focus_interval, 2); // read before every failure below
-    EXPECT_EQ(state().rest_timeout, GetParam().restTimeoutAfter);
+    EXPECT_EQ(state().settings.focus_interval, 2); // read before every failure below
+    EXPECT_EQ(state().settings.rest_timeout, GetParam().restTimeoutAfter);
     EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(1), 1); // the row is as supplied
 }
 
@@ -141,23 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PostActionTest, ApplySettingsReplyFailsWhenTheRowCannotBeWritten) {
     execSql("DROP TABLE settings");
     EXPECT_THROW(ApplySettingsReply(agent(), Reply::parse(replyBody("1"))), store::DatabaseError);
-    EXPECT_EQ(state().cut_after_praccas, 1); // every value was read before the write failed
+    EXPECT_EQ(state().settings.cut_after_praccas, 1); // every value was read before the write failed
 }
 
 TEST_F(PostActionTest, TimeOutsThatLeave32BitsKeepTheEarlierOnes) {
-    state().rest_timeout = 2147483;
+    state().settings.rest_timeout = 2147483;
     SetRestTimeouts(agent());
-    EXPECT_EQ(state().RestTimeoutMs, 2147483000);
-    state().rest_timeout = 2147484;
+    EXPECT_EQ(state().schedule.RestTimeoutMs, 2147483000);
+    state().settings.rest_timeout = 2147484;
     EXPECT_THROW(SetRestTimeouts(agent()), app::OverflowError);
-    EXPECT_EQ(state().RestTimeoutMs, 2147483000);
+    EXPECT_EQ(state().schedule.RestTimeoutMs, 2147483000);
 }
 
 TEST_F(PostActionTest, VersionGateEndsTheProgramOnlyForAnOlderBuild) {
-    state().min_version_allowed = 106;
+    state().settings.min_version_allowed = 106;
     EXPECT_FALSE(VersionGateEndsProgram(agent()));
     EXPECT_TRUE(t.dialogs.messages.isEmpty());
-    state().min_version_allowed = 107;
+    state().settings.min_version_allowed = 107;
     EXPECT_TRUE(VersionGateEndsProgram(agent()));
     EXPECT_EQ(t.dialogs.messages, QStringList{QStringLiteral("please-update")});
     EXPECT_TRUE(t.screen().TerminateRequested);

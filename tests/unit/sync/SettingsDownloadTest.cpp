@@ -15,16 +15,17 @@ TEST_P(SettingsDownloadCodes, FollowTheCodeTable) {
     script(t.http, c.answer);
     ButtonGetSettingsClick(agent());
 
-    EXPECT_EQ(state().RedDot, c.failed);
+    EXPECT_EQ(state().tray.RedDot, c.failed);
     EXPECT_EQ(t.screen().Gulicka2, c.failed ? app::clRed : app::clLime);
     EXPECT_EQ(t.screen().LabelOznam, c.notice);
-    EXPECT_EQ(state().memo1_line2, c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
-    EXPECT_EQ(t.screen().CustomtextMemo1.value(1), state().memo1_line2);
+    EXPECT_EQ(state().tray.memo1_line2,
+              c.failed ? QStringLiteral("memo-problem") : QStringLiteral("memo-ok"));
+    EXPECT_EQ(t.screen().CustomtextMemo1.value(1), state().tray.memo1_line2);
     // Saved only on success.
     EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(5), c.failed ? 3600 : 900);
     // Scheduled from the interval in force before the reply, with no back-off; the channel is free.
-    EXPECT_EQ(state().NextGetSettingsTime, 36000 + 600);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 36000 + 600);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
     EXPECT_TRUE(t.GulickovyTimer.isEnabled);
     ASSERT_EQ(t.http.requests.size(), 1u);
     EXPECT_EQ(t.http.requests[0].body, "c=REVNT3xkZW1vfGRlbW8ta2V5&a=Z2V0c2V0dGluZ3M%3D&p=");
@@ -64,13 +65,13 @@ TEST_F(SettingsDownloadTest, AFailedSaveFreesTheChannelAndShowsTheFailure) {
     execSql("DROP TABLE settings");
     t.http.answer(200, replyBody("1"));
     ButtonGetSettingsClick(agent());
-    EXPECT_TRUE(state().sendingChannelIsFree);
-    EXPECT_TRUE(state().RedDot);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
+    EXPECT_TRUE(state().tray.RedDot);
     EXPECT_EQ(t.screen().LabelOznam, QStringLiteral("nok1"));
 }
 
 TEST_F(SettingsDownloadTest, InDiagnosticsModeASuccessRefreshesTheSettingsGrid) {
-    state().debugMode = true;
+    state().mode.debugMode = true;
     t.http.answer(200, replyBody("1"));
     ButtonGetSettingsClick(agent());
     EXPECT_EQ(t.screen().DBGridSettings.rows.size(), 1u);
@@ -82,37 +83,37 @@ TEST_F(SettingsDownloadTest, TheVersionGateEndsTheProgramWithoutApplyingTheSetti
     ButtonGetSettingsClick(agent());
     EXPECT_EQ(t.dialogs.messages, QStringList{QStringLiteral("please-update")});
     EXPECT_TRUE(t.screen().TerminateRequested);
-    EXPECT_EQ(state().dwnl_set_interval, 600);
+    EXPECT_EQ(state().settings.dwnl_set_interval, 600);
     EXPECT_EQ(t.screen().LabelOznam, kBefore);
     EXPECT_EQ(t.screen().Gulicka2, app::clBlack);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 TEST_F(SettingsDownloadTest, TheChannelIsHeldWhileTheRequestRuns) {
     bool heldDuringMessage = false;
-    t.dialogs.onMessage = [&] { heldDuringMessage = !state().sendingChannelIsFree; };
+    t.dialogs.onMessage = [&] { heldDuringMessage = !state().schedule.sendingChannelIsFree; };
     t.http.answer(200, replyBody("1", {{"min_version_allowed", 200}}));
     ButtonGetSettingsClick(agent());
     EXPECT_TRUE(heldDuringMessage);
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
 }
 
 TEST_F(SettingsDownloadTest, PastTheEndOfTheDayItWaitsForTheNextDayAndLetsUploadsRun) {
     setClock(23, 55, 0); // 86100 + 600 > 86390
     t.http.answer(200, replyBody("1"));
     ButtonGetSettingsClick(agent());
-    EXPECT_EQ(state().NextGetSettingsTime, 600);
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 600);
 
     // The master tick finds 600 <= secNow on every tick until midnight: no download runs, but a due
     // upload gets the turn.
     addActivity(QStringLiteral("editor"));
     setClock(23, 56, 0);
-    state().NextSendActTime = 86000;
+    state().schedule.NextSendActTime = 86000;
     t.http.answer(200, replyBody("1", {}, false));
     ButtonGetSettingsClick(agent());
     ASSERT_EQ(t.http.requests.size(), 2u);
     EXPECT_TRUE(t.http.requests[1].body.contains("&a=bmV3YWN0aXZpdHk%3D&"));
-    EXPECT_EQ(state().NextGetSettingsTime, 600);
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 600);
     setClock(23, 58, 0);
     ButtonGetSettingsClick(agent()); // the upload is not due now: nothing at all
     EXPECT_EQ(t.http.requests.size(), 2u);
@@ -122,7 +123,7 @@ TEST_F(SettingsDownloadTest, PastTheEndOfTheDayItWaitsForTheNextDayAndLetsUpload
     t.http.answer(200, replyBody("1"));
     ButtonGetSettingsClick(agent());
     EXPECT_EQ(t.http.requests.size(), 3u);
-    EXPECT_EQ(state().NextGetSettingsTime, 600 + 900); // the interval the first download brought
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 600 + 900); // the interval the first download brought
 }
 
 } // namespace

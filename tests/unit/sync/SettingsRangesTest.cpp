@@ -23,9 +23,10 @@ void PrintTo(const RangeCase& c, std::ostream* os) {
 
 // The integer settings in the order of the settings row, as the monitor state holds them.
 std::vector<std::int32_t> settingsOf(const app::MonitorState& s) {
-    return {s.focus_interval,    s.change_act_after,  s.min_act_length,   s.inactivity_after,
-            s.dwnl_set_interval, s.send_act_interval, s.wait_after_error, s.rest_timeout,
-            s.prac_cas_od,       s.prac_cas_do,       s.cut_after_praccas};
+    return {s.settings.focus_interval,   s.settings.change_act_after,  s.settings.min_act_length,
+            s.settings.inactivity_after, s.settings.dwnl_set_interval, s.settings.send_act_interval,
+            s.settings.wait_after_error, s.settings.rest_timeout,      s.settings.prac_cas_od,
+            s.settings.prac_cas_do,      s.settings.cut_after_praccas};
 }
 
 class SettingsRanges : public SyncFixture, public ::testing::WithParamInterface<RangeCase> {};
@@ -36,17 +37,17 @@ TEST_P(SettingsRanges, ABadValueAppliesNothingAndShowsTheFailure) {
     t.http.answer(200, replyBody("1", {{c.field, c.value}}));
     ButtonGetSettingsClick(agent());
 
-    EXPECT_EQ(state().RedDot, c.refused);
+    EXPECT_EQ(state().tray.RedDot, c.refused);
     EXPECT_EQ(t.screen().Gulicka2, c.refused ? app::clRed : app::clLime);
     EXPECT_EQ(t.screen().LabelOznam, c.refused ? QStringLiteral("nok1") : QStringLiteral("ok2"));
-    EXPECT_TRUE(state().sendingChannelIsFree);
+    EXPECT_TRUE(state().schedule.sendingChannelIsFree);
     if (c.refused) {
         EXPECT_EQ(settingsOf(state()), before);
         EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(5), 3600); // the row as supplied
     } else {
-        EXPECT_EQ(state().dwnl_set_interval,
+        EXPECT_EQ(state().settings.dwnl_set_interval,
                   c.field == std::string("dwnl_set_interval") ? c.value.toInt() : 900);
-        EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(8), state().rest_timeout);
+        EXPECT_EQ(store::sql_select_settings(*t.db).fieldAsInteger(8), state().settings.rest_timeout);
     }
 }
 

@@ -9,11 +9,6 @@ using namespace orvex::sync::testing;
 
 namespace {
 
-int langRuns = 0;
-void countLang(app::Agent&) {
-    ++langRuns;
-}
-
 // One scripted answer: a transport failure when `status` is 0.
 struct Answer {
     long status;
@@ -31,10 +26,10 @@ void script(orvex::testing::FakeHttpTransport& http, const Answer& answer) {
 class SignInFixture : public SyncFixture {
 protected:
     SignInFixture() {
-        langRuns = 0;
-        agent().handlers.Button4Click = countLang;
+        agent().handlers.Button4Click = [this](app::Agent&) { ++langRuns; };
     }
     bool succeeded() const { return langRuns == 1; }
+    int langRuns = 0;
     QStringList storedCredentials() {
         store::Query row = store::sql_select_credentials(*t.db);
         return {row.fieldAsText(1), row.fieldAsText(2), row.fieldAsText(3)};
@@ -57,14 +52,14 @@ class SignInCodes : public SignInFixture, public ::testing::WithParamInterface<S
 
 TEST_P(SignInCodes, FollowTheCodeTable) {
     const SignInCase& c = GetParam();
-    state().Problemos = true; // left over from an earlier attempt: cleared at the start
+    state().startup.Problemos = true; // left over from an earlier attempt: cleared at the start
     script(t.http, c.answer);
     Button3Click(agent());
 
-    EXPECT_EQ(state().Problemos, c.problemos);
-    EXPECT_EQ(state().RedDot, c.redDot);
+    EXPECT_EQ(state().startup.Problemos, c.problemos);
+    EXPECT_EQ(state().tray.RedDot, c.redDot);
     EXPECT_EQ(t.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    EXPECT_EQ(state().dalsiFrame, c.dalsiFrame);
+    EXPECT_EQ(state().startup.dalsiFrame, c.dalsiFrame);
     const QStringList stored = c.saved ? QStringList{"DEMO", "demo", "demo-key"} : QStringList{"", "", ""};
     EXPECT_EQ(storedCredentials(), stored);
     EXPECT_EQ(storedDownloadInterval(), c.saved ? 900 : 3600);
@@ -76,14 +71,14 @@ TEST_P(SignInCodes, FollowTheCodeTable) {
     if (c.problemos) {
         EXPECT_EQ(t.screen().LabelSplashStatus, kConnectionProblemText);
         EXPECT_FALSE(succeeded());
-        EXPECT_EQ(state().SplashPhase, 3);
+        EXPECT_EQ(state().startup.SplashPhase, 3);
     } else {
         EXPECT_TRUE(succeeded());
-        EXPECT_EQ(state().SplashPhase, 4);
+        EXPECT_EQ(state().startup.SplashPhase, 4);
         EXPECT_TRUE(t.TimerSplash.isEnabled);
-        EXPECT_EQ(state().changedFrom, app::words::FrameSplash);
+        EXPECT_EQ(state().startup.changedFrom, app::words::FrameSplash);
         // 10:00:00 plus the interval in force: the server's 900 s after a sign-in, else 600 s.
-        EXPECT_EQ(state().NextGetSettingsTime, 36000 + (c.saved ? 900 : 600));
+        EXPECT_EQ(state().schedule.NextGetSettingsTime, 36000 + (c.saved ? 900 : 600));
     }
 }
 
@@ -144,18 +139,18 @@ class ConnectionCheckCodes : public SignInFixture, public ::testing::WithParamIn
 
 TEST_P(ConnectionCheckCodes, FollowTheCodeTable) {
     const CheckCase& c = GetParam();
-    state().kodf.clear();
-    state().dalsiFrame = Login;
-    state().RedDot = true;
+    state().credentials.kodf.clear();
+    state().startup.dalsiFrame = Login;
+    state().tray.RedDot = true;
     script(t.http, c.answer);
     Button3Click(agent());
 
-    EXPECT_EQ(state().Problemos, c.problemos);
-    EXPECT_EQ(state().RedDot, c.problemos); // unchanged on failure, cleared by the tail on success
+    EXPECT_EQ(state().startup.Problemos, c.problemos);
+    EXPECT_EQ(state().tray.RedDot, c.problemos); // unchanged on failure, cleared by the tail on success
     EXPECT_EQ(succeeded(), !c.problemos);
     EXPECT_EQ(retryTimer.isEnabled, c.retry);
     EXPECT_TRUE(t.dialogs.messages.isEmpty());
-    EXPECT_EQ(state().dalsiFrame, Login);
+    EXPECT_EQ(state().startup.dalsiFrame, Login);
     EXPECT_EQ(storedDownloadInterval(), 3600);
     ASSERT_EQ(t.http.requests.size(), 1u);
     EXPECT_EQ(t.http.requests[0].body, "c=fHw%3D&a=Y2hlY2tfY29ubmVjdGlvbg%3D%3D&p=");
@@ -175,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ConnectionCheckCodes,
 class SignInTest : public SignInFixture {};
 
 TEST_F(SignInTest, ATimeOutThatLeaves32BitsFailsWithoutARequestAndKeepsTheTimeOuts) {
-    state().rest_timeout = 2147484;
+    state().settings.rest_timeout = 2147484;
     Button3Click(agent());
     EXPECT_TRUE(t.http.requests.empty());
-    EXPECT_TRUE(state().Problemos);
-    EXPECT_TRUE(state().RedDot);
+    EXPECT_TRUE(state().startup.Problemos);
+    EXPECT_TRUE(state().tray.RedDot);
     EXPECT_EQ(t.screen().LabelSplashStatus, kConnectionProblemText);
-    EXPECT_EQ(state().RestTimeoutMs, 10000);
+    EXPECT_EQ(state().schedule.RestTimeoutMs, 10000);
     EXPECT_FALSE(retryTimer.isEnabled);
 }
 
@@ -189,13 +184,13 @@ TEST_F(SignInTest, ADownloadDuePastTheEndOfTheDayWaitsFor1800OnTheNextDay) {
     setClock(23, 50, 0);
     t.http.answer(200, replyBody("1"));
     Button3Click(agent());
-    EXPECT_EQ(state().NextGetSettingsTime, 1800);
-    EXPECT_EQ(state().NextGetSettingsWait.dueTime, 1800);
-    EXPECT_GT(state().NextGetSettingsWait.day, 0);
+    EXPECT_EQ(state().schedule.NextGetSettingsTime, 1800);
+    EXPECT_EQ(state().schedule.NextGetSettingsWait.dueTime, 1800);
+    EXPECT_GT(state().schedule.NextGetSettingsWait.day, 0);
 }
 
 TEST_F(SignInTest, AnUnreachableServerAtStartUpIsTriedAgainAfterTheWait) {
-    state().wait_after_error = 3; // at least 10 s
+    state().settings.wait_after_error = 3; // at least 10 s
     t.http.fail(QStringLiteral("no network yet"));
     Button3Click(agent());
     ASSERT_TRUE(retryTimer.isEnabled);
@@ -209,10 +204,10 @@ TEST_F(SignInTest, AnUnreachableServerAtStartUpIsTriedAgainAfterTheWait) {
     t.http.answer(200, replyBody("1"));
     ConRetryTimerTimer(agent());
     EXPECT_EQ(t.http.requests.size(), 2u);
-    EXPECT_FALSE(state().Problemos);
+    EXPECT_FALSE(state().startup.Problemos);
     EXPECT_TRUE(succeeded());
     EXPECT_FALSE(retryTimer.isEnabled);
-    EXPECT_EQ(state().SplashPhase, 4);
+    EXPECT_EQ(state().startup.SplashPhase, 4);
 }
 
 TEST_F(SignInTest, NoRetryOnceTheSplashPanelHasGone) {

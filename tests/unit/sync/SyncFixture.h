@@ -49,36 +49,39 @@ inline QByteArray replyBody(const QJsonValue& code, const QJsonObject& changes =
 // The monitor state after a sign-in as DEMO/demo: settings as read from the data file, the version
 // lowered by an earlier reply, the translated texts of the server line set to their own names.
 inline void prepareSignedInState(app::MonitorState& s) {
-    s.kodf = QStringLiteral("DEMO");
-    s.login = QStringLiteral("demo");
-    s.orvexkey = QStringLiteral("demo-key");
-    s.server_url = QStringLiteral("https://127.0.0.1:8443");
-    s.thisAppVersion = 106;
-    s.min_version_allowed = 99;
-    s.focus_interval = 1;
-    s.change_act_after = 3;
-    s.min_act_length = 10;
-    s.inactivity_after = 300;
-    s.dwnl_set_interval = 600;
-    s.send_act_interval = 60;
-    s.wait_after_error = 30;
-    s.rest_timeout = 5;
-    s.prac_cas_od = 28800;
-    s.prac_cas_do = 61200;
-    s.user_jazyk = QStringLiteral("English");
-    s.sendingChannelIsFree = true;
-    s.SplashPhase = 3;
-    s.dalsiFrame = app::words::FrameMonStatus;
-    for (auto [text, name] : {std::pair{&s.preklad_g2_ok2, "ok2"},
-                              {&s.preklad_g2_ok3, "ok3"},
-                              {&s.preklad_g2_ok4, "ok4"},
-                              {&s.preklad_memoL2_ok, "memo-ok"},
-                              {&s.preklad_memoL2_problem, "memo-problem"},
-                              {&s.preklad_please_update, "please-update"}})
+    s.credentials.kodf = QStringLiteral("DEMO");
+    s.credentials.login = QStringLiteral("demo");
+    s.credentials.orvexkey = QStringLiteral("demo-key");
+    s.settings.server_url = QStringLiteral("https://127.0.0.1:8443");
+    s.settings.thisAppVersion = 106;
+    s.settings.min_version_allowed = 99;
+    s.settings.focus_interval = 1;
+    s.settings.change_act_after = 3;
+    s.settings.min_act_length = 10;
+    s.settings.inactivity_after = 300;
+    s.settings.dwnl_set_interval = 600;
+    s.settings.send_act_interval = 60;
+    s.settings.wait_after_error = 30;
+    s.settings.rest_timeout = 5;
+    s.settings.prac_cas_od = 28800;
+    s.settings.prac_cas_do = 61200;
+    s.settings.user_jazyk = QStringLiteral("English");
+    s.schedule.sendingChannelIsFree = true;
+    s.startup.SplashPhase = 3;
+    s.startup.dalsiFrame = app::words::FrameMonStatus;
+    for (auto [text, name] : {std::pair{&s.texts[app::Text::preklad_g2_ok2], "ok2"},
+                              {&s.texts[app::Text::preklad_g2_ok3], "ok3"},
+                              {&s.texts[app::Text::preklad_g2_ok4], "ok4"},
+                              {&s.texts[app::Text::preklad_memoL2_ok], "memo-ok"},
+                              {&s.texts[app::Text::preklad_memoL2_problem], "memo-problem"},
+                              {&s.texts[app::Text::preklad_please_update], "please-update"}})
         *text = QString::fromLatin1(name);
-    QString* nok[] = {&s.preklad_g2_nok1, &s.preklad_g2_nok2,  &s.preklad_g2_nok3,  &s.preklad_g2_nok4,
-                      &s.preklad_g2_nok5, &s.preklad_g2_nok6,  &s.preklad_g2_nok7,  &s.preklad_g2_nok8,
-                      &s.preklad_g2_nok9, &s.preklad_g2_nok10, &s.preklad_g2_nok11, &s.preklad_g2_nok12};
+    QString* nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],
+                      &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
+                      &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
+                      &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
+                      &s.texts[app::Text::preklad_g2_nok9],  &s.texts[app::Text::preklad_g2_nok10],
+                      &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
     for (int i = 0; i < 12; ++i)
         *nok[i] = QStringLiteral("nok%1").arg(i + 1);
 }
@@ -128,7 +131,7 @@ protected:
     // Sets the wall clock on 2026-12-13 and the master tick's second of the day with it.
     void setClock(int hour, int minute, int second, int day = 13) {
         t.clock.set(2026, 12, day, hour, minute, second);
-        state().secNow = app::SecondOfDayNow(agent());
+        state().schedule.secNow = app::SecondOfDayNow(agent());
     }
 
     void addActivity(const QString& caption, const QString& kodf = QStringLiteral("DEMO"),

@@ -1,15 +1,22 @@
 #include "tracking/FocusSampler.h"
 
-#include "app/TimeBase.h"
 #include "support/TestAgent.h"
 #include "tracking/ActivityRecords.h"
 
+#include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace orvex::testing {
 namespace {
 
-using app::timebase::dateTimeFromMs;
+// A date-time (days since 1899-12-30) as wall-clock text, worked out here rather than by the agent's
+// own conversion, so that a wrong conversion cannot agree with itself.
+QString wallTime(app::TDateTime dateTime) {
+    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return origin.addMSecs(std::llround(dateTime * 86400000.0))
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
 
 const platform::ForegroundFacts kEditor{true, QStringLiteral("/usr/bin/gedit"), QStringLiteral("a.txt")};
 const platform::ForegroundFacts kEditorOtherFile{true, QStringLiteral("/usr/bin/gedit"),
@@ -23,7 +30,7 @@ class FocusSampler : public ::testing::Test {
 protected:
     FocusSampler() {
         t.clock.set(2026, 12, 14, 9, 0, 0, 250);
-        t.state().change_act_after = 3;
+        t.state().settings.change_act_after = 3;
     }
 
     void step(const platform::ForegroundFacts& facts) {
@@ -34,9 +41,13 @@ protected:
     // What the master tick does to the count over `seconds` counted seconds.
     void countSeconds(int seconds) {
         laterMs(seconds * 1000);
-        t.state().actual_focussed_app_count += seconds;
+        t.state().records.actual_focussed_app_count += seconds;
     }
-    app::TDateTime now() const { return dateTimeFromMs(t.clock.ms); }
+    // The fake clock's reading as wall-clock text.
+    QString now() const {
+        return QDateTime::fromMSecsSinceEpoch(t.clock.ms, Qt::UTC)
+            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    }
 
     TestAgent t;
 };
@@ -44,11 +55,11 @@ protected:
 TEST_F(FocusSampler, FirstStepStartsFocusAndActivityFromTheCapture) {
     step(kEditor);
     const app::MonitorState& s = t.state();
-    EXPECT_EQ(s.actual_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(s.prepared_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(s.actual_focussed_app_start, now());
-    EXPECT_EQ(s.prepared_activity_start, now());
-    EXPECT_EQ(s.prepared_activity_length, 0);
+    EXPECT_EQ(s.records.actual_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(s.records.prepared_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(wallTime(s.records.actual_focussed_app_start), QStringLiteral("2026-12-14 09:00:00.250"));
+    EXPECT_EQ(wallTime(s.records.prepared_activity_start), QStringLiteral("2026-12-14 09:00:00.250"));
+    EXPECT_EQ(s.records.prepared_activity_length, 0);
 }
 
 TEST_F(FocusSampler, HandOverNeedsMoreThanChangeActAfterCountedSeconds) {
@@ -60,55 +71,55 @@ TEST_F(FocusSampler, HandOverNeedsMoreThanChangeActAfterCountedSeconds) {
     for (const Case c : {Case{3, 3, false}, Case{3, 4, true}, Case{0, 0, false}, Case{0, 1, true}}) {
         TestAgent fresh;
         fresh.clock.set(2026, 12, 14, 9, 0, 0, 250);
-        fresh.state().change_act_after = c.change_act_after;
+        fresh.state().settings.change_act_after = c.change_act_after;
         fresh.desktop.facts = kEditor;
         tracking::FocusCheckTimerTimer(*fresh.agent);
         fresh.clock.advanceMs(10000);
         fresh.desktop.facts = kMail;
         tracking::FocusCheckTimerTimer(*fresh.agent);
         fresh.clock.advanceMs(c.countedSeconds * 1000);
-        fresh.state().actual_focussed_app_count += c.countedSeconds;
+        fresh.state().records.actual_focussed_app_count += c.countedSeconds;
         tracking::FocusCheckTimerTimer(*fresh.agent);
-        EXPECT_EQ(fresh.state().buffered_activity_length != 0, c.handedOver)
+        EXPECT_EQ(fresh.state().records.buffered_activity_length != 0, c.handedOver)
             << c.change_act_after << " / " << c.countedSeconds;
     }
 }
 
 TEST_F(FocusSampler, NegativeChangeActAfterHandsOverOnTheStepThatSeesTheChange) {
-    t.state().change_act_after = -1;
+    t.state().settings.change_act_after = -1;
     step(kEditor);
     laterMs(10000);
     step(kMail);
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(t.state().buffered_activity_length, 10);
-    EXPECT_EQ(t.state().prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(t.state().records.buffered_activity_length, 10);
+    EXPECT_EQ(t.state().records.prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
 }
 
 TEST_F(FocusSampler, ATitleChangeIsAChangeOfFocusButTheSameCaptionIsNot) {
     step(kEditor);
     laterMs(500);
     step(kEditorElsewhere); // another path, same name and title: the same caption
-    EXPECT_EQ(t.state().prepared_activity_stop, 0.0);
+    EXPECT_EQ(t.state().records.prepared_activity_stop, 0.0);
     laterMs(500);
     step(kEditorOtherFile);
-    EXPECT_EQ(t.state().prepared_activity_stop, now());
-    EXPECT_EQ(t.state().last_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), now());
+    EXPECT_EQ(t.state().records.last_focussed_app.Caption, QStringLiteral("gedit - a.txt"));
 }
 
 TEST_F(FocusSampler, AnEmptyCaptureLeavesTheFocusAndTheNextCaptureTakesItWithoutARestart) {
     step(kEditor);
     countSeconds(5);
     step(kNoWindow);
-    const app::TDateTime left = now();
-    EXPECT_TRUE(t.state().actual_focussed_app.isEmpty());
-    EXPECT_EQ(t.state().actual_focussed_app_count, 0);
-    EXPECT_EQ(t.state().prepared_activity_stop, left);
+    const QString left = now();
+    EXPECT_TRUE(t.state().records.actual_focussed_app.isEmpty());
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, 0);
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left);
     countSeconds(2);
     step(kMail);
-    EXPECT_EQ(t.state().actual_focussed_app.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(t.state().actual_focussed_app_count, 2); // not restarted
-    EXPECT_EQ(t.state().prepared_activity_stop, left); // not moved
-    EXPECT_EQ(t.state().actual_focussed_app_start, now());
+    EXPECT_EQ(t.state().records.actual_focussed_app.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, 2);           // not restarted
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_stop), left); // not moved
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty) {
@@ -117,16 +128,14 @@ TEST_F(FocusSampler, AnActivityShorterThanASecondLeavesTheBufferCountingAsEmpty)
     step(kMail);     // 09:00:00.75: the editor lasted half a second
     countSeconds(4); //
     step(kMail);     // hand-over of a zero-length activity
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
-    EXPECT_EQ(t.state().buffered_activity_length, 0);
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("gedit - a.txt"));
+    EXPECT_EQ(t.state().records.buffered_activity_length, 0);
     countSeconds(10);
     step(kEditor);
     countSeconds(4);
     step(kEditor); // the next hand-over sets a new start, since the buffer counted as empty
-    EXPECT_EQ(t.state().buffered_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    FakeClock mailStart;
-    mailStart.set(2026, 12, 14, 9, 0, 0, 750);
-    EXPECT_EQ(t.state().buffered_activity_start, dateTimeFromMs(mailStart.ms));
+    EXPECT_EQ(t.state().records.buffered_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(wallTime(t.state().records.buffered_activity_start), QStringLiteral("2026-12-14 09:00:00.750"));
 }
 
 TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
@@ -136,9 +145,9 @@ TEST_F(FocusSampler, AfterTheRecordsAreClearedTheNextStepStartsAfresh) {
     tracking::ClearActivityRecords(*t.agent);
     laterMs(500);
     step(kMail);
-    EXPECT_EQ(t.state().prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
-    EXPECT_EQ(t.state().prepared_activity_start, now());
-    EXPECT_EQ(t.state().actual_focussed_app_start, now());
+    EXPECT_EQ(t.state().records.prepared_activity.Caption, QStringLiteral("thunderbird - Inbox"));
+    EXPECT_EQ(wallTime(t.state().records.prepared_activity_start), now());
+    EXPECT_EQ(wallTime(t.state().records.actual_focussed_app_start), now());
 }
 
 TEST_F(FocusSampler, AClockSetBackLeavesTheRecordsForTheMasterTick) {
@@ -147,13 +156,13 @@ TEST_F(FocusSampler, AClockSetBackLeavesTheRecordsForTheMasterTick) {
     const app::MonitorState before = t.state();
     laterMs(-60000);
     step(kMail);
-    EXPECT_EQ(t.state().actual_focussed_app.Caption, before.actual_focussed_app.Caption);
-    EXPECT_EQ(t.state().prepared_activity_stop, before.prepared_activity_stop);
-    EXPECT_EQ(t.state().actual_focussed_app_count, before.actual_focussed_app_count);
+    EXPECT_EQ(t.state().records.actual_focussed_app.Caption, before.records.actual_focussed_app.Caption);
+    EXPECT_EQ(t.state().records.prepared_activity_stop, before.records.prepared_activity_stop);
+    EXPECT_EQ(t.state().records.actual_focussed_app_count, before.records.actual_focussed_app_count);
 }
 
 TEST_F(FocusSampler, DiagnosticsModeShowsTheRecordsOnTheLabels) {
-    t.state().debugMode = true;
+    t.state().mode.debugMode = true;
     step(kEditor);
     countSeconds(4);
     step(kMail);

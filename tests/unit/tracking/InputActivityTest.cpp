@@ -11,18 +11,18 @@ namespace {
 TEST(InstallHook, InstallsOnceAndRaisesTheFlagOnKeyDowns) {
     TestAgent t;
     EXPECT_TRUE(tracking::InstallHook(*t.agent));
-    EXPECT_EQ(t.state().HookHandle, 1);
+    EXPECT_EQ(t.state().input.HookHandle, 1);
     EXPECT_FALSE(tracking::InstallHook(*t.agent)); // the first hook stays
-    EXPECT_FALSE(t.state().KB_aktivita);
+    EXPECT_FALSE(t.state().input.KB_aktivita);
     t.desktop.pressKey();
-    EXPECT_TRUE(t.state().KB_aktivita);
+    EXPECT_TRUE(t.state().input.KB_aktivita);
 }
 
 TEST(InstallHook, WithoutAKeyDownSourceNoHookIsInstalled) {
     TestAgent t;
     t.desktop.hookAvailable = false;
     EXPECT_FALSE(tracking::InstallHook(*t.agent));
-    EXPECT_EQ(t.state().HookHandle, 0);
+    EXPECT_EQ(t.state().input.HookHandle, 0);
 }
 
 // One sample after another: where the cursor is (nullopt: it cannot be read), whether a key went down
@@ -56,15 +56,15 @@ TEST(SampleInput, CountsConsecutiveSamplesWithoutInput) {
         if (sample.key)
             t.desktop.pressKey();
         tracking::SampleInput(*t.agent);
-        EXPECT_EQ(t.state().inactivityCount, sample.inactivityCount) << "sample " << i;
-        EXPECT_FALSE(t.state().KB_aktivita);
+        EXPECT_EQ(t.state().mode.inactivityCount, sample.inactivityCount) << "sample " << i;
+        EXPECT_FALSE(t.state().input.KB_aktivita);
     }
 }
 
 TEST(SampleInput, DiagnosticsModeShowsPositionKeyAndCounter) {
     TestAgent t;
     tracking::InstallHook(*t.agent);
-    t.state().debugMode = true;
+    t.state().mode.debugMode = true;
     t.desktop.pointer = platform::Point{-3, 1080};
     t.desktop.pressKey();
     tracking::SampleInput(*t.agent);

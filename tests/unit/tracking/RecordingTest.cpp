@@ -22,23 +22,23 @@ app::TCapturedProgram captured(const Program& program) {
 
 void setBuffer(app::MonitorState& s, const Program& program, const QString& start, const QString& stop,
                std::int32_t length) {
-    s.buffered_activity = captured(program);
-    s.buffered_activity_start = at(start);
-    s.buffered_activity_stop = at(stop);
-    s.buffered_activity_length = length;
+    s.records.buffered_activity = captured(program);
+    s.records.buffered_activity_start = at(start);
+    s.records.buffered_activity_stop = at(stop);
+    s.records.buffered_activity_length = length;
 }
 
 void setPrepared(app::MonitorState& s, const Program& program, const QString& start, const QString& stop,
                  std::int32_t length) {
-    s.prepared_activity = captured(program);
-    s.prepared_activity_start = at(start);
-    s.prepared_activity_stop = at(stop);
-    s.prepared_activity_length = length;
+    s.records.prepared_activity = captured(program);
+    s.records.prepared_activity_start = at(start);
+    s.records.prepared_activity_stop = at(stop);
+    s.records.prepared_activity_length = length;
 }
 
 void setFocus(app::MonitorState& s, const Program& program, const QString& start) {
-    s.actual_focussed_app = captured(program);
-    s.actual_focussed_app_start = at(start);
+    s.records.actual_focussed_app = captured(program);
+    s.records.actual_focussed_app_start = at(start);
 }
 
 class Recording : public ::testing::Test {
@@ -51,7 +51,7 @@ protected:
 TEST_F(Recording, WritesTheBufferAsARowWithTheCredentialsOfTheMomentOfWriting) {
     setBuffer(t.state(), kMail, "09:00:00.250", "09:05:00.250", 300);
     record("09:05:00");
-    t.state().login = QStringLiteral("petra");
+    t.state().credentials.login = QStringLiteral("petra");
     setBuffer(t.state(), kEditor, "09:05:00.250", "09:06:00.250", 60);
     record("09:06:00");
     StoredRow petras = t.expectedRow(kEditor, "09:05:00", "09:06:00");
@@ -66,15 +66,15 @@ TEST_F(Recording, AFailedWriteIsShownAndTheActivityWaitsForTheNextWrite) {
     record("09:01:00");
     EXPECT_TRUE(t.screen().FormMessageVisible);
     EXPECT_EQ(t.screen().LabelTime, QStringLiteral("14 Dec 2026 09:10:00"));
-    EXPECT_EQ(t.screen().LabelMessage, t.state().preklad_lastact_error);
+    EXPECT_EQ(t.screen().LabelMessage, t.state().texts[app::Text::preklad_lastact_error]);
 
     t.clock.ms = wallMs(QStringLiteral("09:11:00.000"));
-    t.state().login = QStringLiteral("petra"); // someone else signs in meanwhile
+    t.state().credentials.login = QStringLiteral("petra"); // someone else signs in meanwhile
     setBuffer(t.state(), kMail, "09:01:00.250", "09:02:00.250", 60);
     record("09:02:00");
     EXPECT_EQ(t.screen().LabelTime, QStringLiteral("14 Dec 2026 09:10:00"))
         << "the first failure's time stays";
-    EXPECT_EQ(t.state().unstored_activities.size(), 2u);
+    EXPECT_EQ(t.state().records.unstored_activities.size(), 2u);
     EXPECT_TRUE(t.rows().empty());
 
     t.screen().FormMessageVisible = false; // OK
@@ -92,23 +92,23 @@ TEST_F(Recording, AFailedWriteIsShownAndTheActivityWaitsForTheNextWrite) {
     shell.rest_c = mail.rest_c;
     EXPECT_EQ(t.rows(),
               (std::vector<StoredRow>{t.expectedRow(kEditor, "09:00:00", "09:01:00"), mail, mail, shell}));
-    EXPECT_TRUE(t.state().unstored_activities.empty());
+    EXPECT_TRUE(t.state().records.unstored_activities.empty());
 }
 
 TEST_F(Recording, AtMost5000ActivitiesWaitAndTheOldestIsGivenUpFirst) {
     t.secrets.failing = true;
     for (int i = 0; i < 5001; ++i) {
         setBuffer(t.state(), kEditor, "09:00:00.250", "09:01:00.250", 60);
-        t.state().buffered_activity.Caption = QString::number(i);
+        t.state().records.buffered_activity.Caption = QString::number(i);
         record("09:01:00");
     }
-    ASSERT_EQ(t.state().unstored_activities.size(), 5000u);
-    EXPECT_EQ(t.state().unstored_activities.front().activity.Caption, QStringLiteral("1"));
-    EXPECT_EQ(t.state().unstored_activities.back().activity.Caption, QStringLiteral("5000"));
+    ASSERT_EQ(t.state().records.unstored_activities.size(), 5000u);
+    EXPECT_EQ(t.state().records.unstored_activities.front().activity.Caption, QStringLiteral("1"));
+    EXPECT_EQ(t.state().records.unstored_activities.back().activity.Caption, QStringLiteral("5000"));
 }
 
 TEST_F(Recording, DiagnosticsModeRefreshesTheActivitiesGrid) {
-    t.state().debugMode = true;
+    t.state().mode.debugMode = true;
     setBuffer(t.state(), kEditor, "09:00:00.250", "09:01:00.250", 60);
     record("09:01:00");
     ASSERT_EQ(t.screen().DBGridActivities.rows.size(), 1u);
@@ -227,14 +227,14 @@ const std::vector<FlushCase> kFlushCases = {
      false,
      false},
     {"end_of_day_with_an_empty_focus_record_writes_nothing",
-     [](app::MonitorState& s) { s.actual_focussed_app_start = at("08:00:00"); },
+     [](app::MonitorState& s) { s.records.actual_focussed_app_start = at("08:00:00"); },
      endOfDay,
      {},
      false,
      true},
     {"no_row_ends_before_it_starts",
      [](app::MonitorState& s) {
-         s.min_act_length = 0;
+         s.settings.min_act_length = 0;
          setFocus(s, kMail, "09:06:01.250");
      },
      stall,
@@ -250,8 +250,8 @@ TEST_P(Flush, WritesTheseRowsAndEmptiesWhatItShould) {
     MonitoringAgent t;
     t.clock.ms = wallMs(QStringLiteral("09:10:00.000"));
     app::MonitorState& s = t.state();
-    s.last_counted_time = app::toInt32(unixAt("09:06:00"));
-    s.last_focussed_app = captured(kShell); // emptied only when all records are
+    s.mode.last_counted_time = app::toInt32(unixAt("09:06:00"));
+    s.records.last_focussed_app = captured(kShell); // emptied only when all records are
     c.setup(s);
     c.flush(*t.agent);
 
@@ -259,11 +259,12 @@ TEST_P(Flush, WritesTheseRowsAndEmptiesWhatItShould) {
     for (const auto& [program, start, stop] : c.rows)
         expected.push_back(t.expectedRow(*program, start, stop));
     EXPECT_EQ(t.rows(), expected);
-    EXPECT_EQ(s.last_focussed_app.isEmpty(), c.recordsCleared);
+    EXPECT_EQ(s.records.last_focussed_app.isEmpty(), c.recordsCleared);
     if (c.recordsCleared) {
-        EXPECT_TRUE(s.actual_focussed_app.isEmpty() && s.prepared_activity.isEmpty());
+        EXPECT_TRUE(s.records.actual_focussed_app.isEmpty() && s.records.prepared_activity.isEmpty());
     }
-    EXPECT_EQ(s.buffered_activity.isEmpty() && s.buffered_activity_length == 0, c.bufferEmpty);
+    EXPECT_EQ(s.records.buffered_activity.isEmpty() && s.records.buffered_activity_length == 0,
+              c.bufferEmpty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Occasions, Flush, ::testing::ValuesIn(kFlushCases),

@@ -27,7 +27,7 @@ class BrokenIconFiles : public ::testing::TestWithParam<IconCase> {};
 TEST_P(BrokenIconFiles, AreReportedOnceAndKeepTheIconShown) {
     const IconCase& c = GetParam();
     TestAgent t;
-    t.state().status = app::words::run_normal;
+    t.state().mode.status = app::words::run_normal;
     app::SetTrayIconFile(*t.agent, app::kIconColor);
     t.dialogs.missingIcons = c.broken;
     for (int blink = 0; blink < 2; ++blink) {
@@ -48,5 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{
                           "BothMissing", {app::kIconColor, app::kIconColorGreenDot}, 2, app::kIconColor}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TrayIconFile, ShowsTheProblemWhateverTheDisplayAsksWhileNoAdapterReadsTheDesktop) {
+    TestAgent t;
+    t.screen().DesktopNotice =
+        QStringLiteral("Not recording: this Wayland desktop does not list its windows");
+    for (const QString& requested :
+         {app::kIconColor, app::kIconColorGreenDot, app::kIconColorBlueDot, app::kIconGrey}) {
+        app::SetTrayIconFile(*t.agent, requested);
+        EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot) << requested.toStdString();
+    }
+    // The problem solved while the agent runs: the icon the displays asked for last shows at once.
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("Wayland (GNOME Shell extension)"), {});
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGrey);
+    EXPECT_EQ(t.screen().DesktopAdapterName, "Wayland (GNOME Shell extension)");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none"), QStringLiteral("Not recording"));
+    EXPECT_EQ(t.screen().TrayIconFile, app::kIconGreyRedDot);
+}
 
 } // namespace

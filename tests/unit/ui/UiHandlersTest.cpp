@@ -14,8 +14,8 @@ using orvex::testing::TestAgent;
 namespace {
 
 void loadLanguage(TestAgent& t, const QString& language) {
-    t.state().user_jazyk = language;
-    t.state().changedFrom = app::words::FrameSplash;
+    t.state().settings.user_jazyk = language;
+    t.state().startup.changedFrom = app::words::FrameSplash;
     ui::Button4Click(*t.agent);
 }
 
@@ -29,25 +29,46 @@ TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
     EXPECT_EQ(screen.ComboBox1Items, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"),
                                                   QStringLiteral("Slovenčina"), QStringLiteral("Čeština")}));
     EXPECT_EQ(screen.ComboBox1ItemIndex, 0);
-    EXPECT_EQ(t.state().SplashPhase, 5);
+    EXPECT_EQ(t.state().startup.SplashPhase, 5);
     EXPECT_TRUE(t.TimerSplash.isEnabled);
-    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_EQ(screen.TimedPauseItems[0].Caption, QStringLiteral("5 Minuten"));
     EXPECT_EQ(screen.TimedPauseItems[7].Caption, QStringLiteral("120 Minuten"));
     // Every one of the 43 places got a text.
     const app::MonitorState& s = t.state();
-    for (const QString* text :
-         {&screen.LabelLang,        &screen.LabelCompany,      &screen.LabelLogin,
-          &screen.LabelOrvexKey,    &screen.LoginButton1,      &screen.LabelMonitoringNadpis,
-          &screen.ButtonOdhlasit,   &screen.ButtonSkryt,       &s.preklad_g1_green,
-          &s.preklad_g1_orange,     &s.preklad_g1_silver,      &s.preklad_g2_ok1,
-          &s.preklad_g2_ok2,        &s.preklad_g2_ok3,         &s.preklad_g2_ok4,
-          &s.preklad_g2_nok1,       &s.preklad_g2_nok6,        &s.preklad_g2_nok12,
-          &s.preklad_memoL1_green,  &s.preklad_memoL1_orange,  &s.preklad_memoL1_silver,
-          &s.preklad_memoL2_ok,     &s.preklad_memoL2_problem, &s.memo1_line3,
-          &s.preklad_lastact_error, &screen.TrayShow1.Caption, &screen.TrayExit1.Caption,
-          &s.preklad_please_update, &s.preklad_g1_blue,        &s.preklad_g2_blue,
-          &screen.Pause2.Caption,   &screen.Pause1.Caption,    &screen.Resume1.Caption})
+    for (const QString* text : {&screen.LabelLang,
+                                &screen.LabelCompany,
+                                &screen.LabelLogin,
+                                &screen.LabelOrvexKey,
+                                &screen.LoginButton1,
+                                &screen.LabelMonitoringNadpis,
+                                &screen.ButtonOdhlasit,
+                                &screen.ButtonSkryt,
+                                &s.texts[app::Text::preklad_g1_green],
+                                &s.texts[app::Text::preklad_g1_orange],
+                                &s.texts[app::Text::preklad_g1_silver],
+                                &s.texts[app::Text::preklad_g2_ok1],
+                                &s.texts[app::Text::preklad_g2_ok2],
+                                &s.texts[app::Text::preklad_g2_ok3],
+                                &s.texts[app::Text::preklad_g2_ok4],
+                                &s.texts[app::Text::preklad_g2_nok1],
+                                &s.texts[app::Text::preklad_g2_nok6],
+                                &s.texts[app::Text::preklad_g2_nok12],
+                                &s.texts[app::Text::preklad_memoL1_green],
+                                &s.texts[app::Text::preklad_memoL1_orange],
+                                &s.texts[app::Text::preklad_memoL1_silver],
+                                &s.texts[app::Text::preklad_memoL2_ok],
+                                &s.texts[app::Text::preklad_memoL2_problem],
+                                &s.tray.memo1_line3,
+                                &s.texts[app::Text::preklad_lastact_error],
+                                &screen.TrayShow1.Caption,
+                                &screen.TrayExit1.Caption,
+                                &s.texts[app::Text::preklad_please_update],
+                                &s.texts[app::Text::preklad_g1_blue],
+                                &s.texts[app::Text::preklad_g2_blue],
+                                &screen.Pause2.Caption,
+                                &screen.Pause1.Caption,
+                                &screen.Resume1.Caption})
         EXPECT_FALSE(text->isEmpty());
 }
 
@@ -55,7 +76,7 @@ TEST(Translations, ALanguageWithoutARowEmptiesTheTextsWithoutAnError) {
     TestAgent t;
     loadLanguage(t, QStringLiteral("Klingon"));
     EXPECT_EQ(t.screen().ComboBox1ItemIndex, -1);
-    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_TRUE(t.screen().LabelLang.isEmpty());
     EXPECT_EQ(t.screen().TimedPauseItems[2].Caption, QStringLiteral("15 "));
 }
@@ -64,12 +85,12 @@ TEST(Translations, APickInTheSelectorLoadsThatLanguageAndKeepsTheList) {
     TestAgent t;
     loadLanguage(t, QStringLiteral("English"));
     const QString englishLogin = t.screen().LoginButton1;
-    t.state().Problemos = true; // an earlier failure does not decide a new pick
+    t.state().startup.Problemos = true; // an earlier failure does not decide a new pick
     t.screen().ComboBox1ItemIndex = int(t.screen().ComboBox1Items.indexOf(QStringLiteral("Slovenčina")));
     ui::FrameLogin1ComboBox1Change(*t.agent);
-    EXPECT_EQ(t.state().user_jazyk, QStringLiteral("Slovenčina"));
-    EXPECT_EQ(t.state().changedFrom, app::words::FrameLogin);
-    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_EQ(t.state().settings.user_jazyk, QStringLiteral("Slovenčina"));
+    EXPECT_EQ(t.state().startup.changedFrom, app::words::FrameLogin);
+    EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_EQ(t.screen().LoginButton1, QStringLiteral("PRIHLÁSIŤ"));
     EXPECT_NE(t.screen().LoginButton1, englishLogin);
     EXPECT_EQ(t.screen().ComboBox1Items.size(), 4);
@@ -81,8 +102,8 @@ TEST(PauseMenu, MarksFollowTheLastChoice) {
     app::ScreenModel& screen = t.screen();
 
     ui::TimedPauseClick(*t.agent, 3); // 30 minutes
-    EXPECT_TRUE(t.state().just_paused);
-    EXPECT_EQ(t.state().paused_until, 1797156000 + 1800);
+    EXPECT_TRUE(t.state().pause.just_paused);
+    EXPECT_EQ(t.state().pause.paused_until, 1797156000 + 1800);
     EXPECT_TRUE(screen.Pause1.Checked);
     EXPECT_FALSE(screen.Pause2.Checked);
     for (std::size_t i = 0; i < 8; ++i)
@@ -90,19 +111,19 @@ TEST(PauseMenu, MarksFollowTheLastChoice) {
     EXPECT_TRUE(screen.Resume1.Enabled);
 
     ui::Pause2Click(*t.agent);
-    EXPECT_EQ(t.state().paused_until, app::kPausedUntilResumed);
+    EXPECT_EQ(t.state().pause.paused_until, app::kPausedUntilResumed);
     EXPECT_FALSE(screen.Pause1.Checked);
     EXPECT_TRUE(screen.Pause2.Checked);
     for (const app::MenuItem& item : screen.TimedPauseItems)
         EXPECT_FALSE(item.Checked);
 
-    t.state().DefaultIconPath = QStringLiteral("icons/ico_32_color.ico");
-    t.state().PausedBuffer_Gulicka = app::clLime;
-    t.state().PausedBuffer_LabelOznam = QStringLiteral("before");
-    t.state().RedDot = true;
+    t.state().tray.DefaultIconPath = QStringLiteral("icons/ico_32_color.ico");
+    t.state().pause.PausedBuffer.Gulicka = app::clLime;
+    t.state().pause.PausedBuffer.LabelOznam = QStringLiteral("before");
+    t.state().tray.RedDot = true;
     ui::Resume1Click(*t.agent);
-    EXPECT_EQ(t.state().paused_until, 0);
-    EXPECT_FALSE(t.state().just_paused);
+    EXPECT_EQ(t.state().pause.paused_until, 0);
+    EXPECT_FALSE(t.state().pause.just_paused);
     EXPECT_FALSE(screen.Resume1.Enabled);
     EXPECT_FALSE(screen.Pause2.Checked);
     EXPECT_EQ(screen.Gulicka, app::clLime);
@@ -120,12 +141,12 @@ TEST(PauseMenu, APauseEndBeyond2038IsARangeError) {
 
 TEST(PauseMenu, OpenLeavesTheDiagnosticsMode) {
     TestAgent t;
-    t.state().debugMode = true;
+    t.state().mode.debugMode = true;
     t.screen().DebugFormVisible = true;
     t.screen().ButtonDebugVisible = true;
     t.screen().Form480Visible = false;
     ui::TrayShow1Click(*t.agent);
-    EXPECT_FALSE(t.state().debugMode);
+    EXPECT_FALSE(t.state().mode.debugMode);
     EXPECT_FALSE(t.screen().DebugFormVisible);
     EXPECT_FALSE(t.screen().ButtonDebugVisible);
     EXPECT_TRUE(t.screen().Form480Visible);
@@ -135,9 +156,7 @@ TEST(PauseMenu, OpenLeavesTheDiagnosticsMode) {
 TEST(SignIn, EmptyFieldsTurnTheirLabelsRedAndSendNothing) {
     TestAgent t;
     int conRuns = 0;
-    static int* runs = nullptr;
-    runs = &conRuns;
-    t.agent->handlers.Button3Click = [](app::Agent&) { ++*runs; };
+    t.agent->handlers.Button3Click = [&conRuns](app::Agent&) { ++conRuns; };
     app::ScreenModel& screen = t.screen();
 
     ui::FrameLogin1LoginButton1Click(*t.agent);
@@ -153,12 +172,12 @@ TEST(SignIn, EmptyFieldsTurnTheirLabelsRedAndSendNothing) {
 
     screen.EditCompany = QStringLiteral("ACME");
     screen.EditOrvexKey = QStringLiteral("secret");
-    t.state().Problemos = true;
+    t.state().startup.Problemos = true;
     ui::FrameLogin1LoginButton1Click(*t.agent);
     EXPECT_EQ(conRuns, 1);
-    EXPECT_EQ(t.state().login, QStringLiteral(" ")) << "copied untrimmed";
-    EXPECT_EQ(t.state().orvexkey, QStringLiteral("secret"));
-    EXPECT_FALSE(t.state().Problemos);
+    EXPECT_EQ(t.state().credentials.login, QStringLiteral(" ")) << "copied untrimmed";
+    EXPECT_EQ(t.state().credentials.orvexkey, QStringLiteral("secret"));
+    EXPECT_FALSE(t.state().startup.Problemos);
 }
 
 TEST(SignIn, SignOutForgetsTheCredentialsAndDeletesOnlyUploadedRows) {
@@ -182,9 +201,9 @@ TEST(SignIn, SignOutForgetsTheCredentialsAndDeletesOnlyUploadedRows) {
         store::Query first = store::sql_select_next_unsent(*t.db);
         store::sql_mark_sent(*t.db, QStringLiteral("sent"), first.fieldAsText(6));
     }
-    t.state().kodf = QStringLiteral("ACME");
+    t.state().credentials.kodf = QStringLiteral("ACME");
     ui::FrameMonStatus1SpeedButton1Click(*t.agent);
-    EXPECT_TRUE(t.state().kodf.isEmpty());
+    EXPECT_TRUE(t.state().credentials.kodf.isEmpty());
     EXPECT_TRUE(t.screen().TerminateRequested);
     store::Query credentials = store::sql_select_credentials(*t.db);
     EXPECT_TRUE(credentials.fieldAsText(1).isEmpty());
@@ -202,36 +221,37 @@ TEST(Diagnostics, OnlyF6AndCtrlWithAltOrShiftSwitchTheModeOn) {
     for (const Keys& k : {Keys{true, false, false, false, false}, Keys{true, true, false, false, false},
                           Keys{false, true, true, true, false}, Keys{true, false, true, true, false},
                           Keys{true, true, true, false, true}, Keys{true, true, false, true, true}}) {
-        t.state().debugMode = false;
+        t.state().mode.debugMode = false;
         t.desktop.f6 = k.f6;
         t.desktop.control = k.control;
         t.desktop.alt = k.alt;
         t.desktop.shift = k.shift;
         ui::FrameMonStatus1CustomtextMemo1KeyDown(*t.agent);
-        EXPECT_EQ(t.state().debugMode, k.on);
+        EXPECT_EQ(t.state().mode.debugMode, k.on);
         EXPECT_EQ(t.screen().ButtonDebugVisible, k.on);
     }
 }
 
-TEST(Diagnostics, TheDumpHas63LinesAndNoKey) {
+TEST(Diagnostics, TheDumpHas65LinesAndNoKey) {
     TestAgent t;
-    t.state().kodf = QStringLiteral("ACME");
-    t.state().login = QStringLiteral("jana");
-    t.state().orvexkey = QStringLiteral("very-secret-key");
-    t.state().inactive = true;
+    t.state().credentials.kodf = QStringLiteral("ACME");
+    t.state().credentials.login = QStringLiteral("jana");
+    t.state().credentials.orvexkey = QStringLiteral("very-secret-key");
+    t.state().mode.inactive = true;
     t.FocusCheckTimer.isEnabled = true;
     ui::FrameMonStatus1ButtonInfoClick(*t.agent);
     ASSERT_EQ(t.dialogs.clipboard.size(), 1);
     const QString dump = t.dialogs.clipboard.front();
     EXPECT_TRUE(dump.endsWith(QStringLiteral(".\r\n")));
     const QStringList lines = dump.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 64); // 63 lines and the empty text after the last break
+    ASSERT_EQ(lines.size(), 66); // 65 lines and the empty text after the last break
     EXPECT_EQ(lines[0], QStringLiteral("DEBUG INFO"));
     EXPECT_EQ(lines[2], QStringLiteral("kodf: ACME"));
     EXPECT_EQ(lines[7], QStringLiteral("inactive: -1"));
     EXPECT_EQ(lines[12], QStringLiteral("focustimer: 1"));
     EXPECT_EQ(lines[13], QStringLiteral("mastertimer: 0"));
     EXPECT_EQ(lines[41], QStringLiteral("actual_focussed_app_start: 30 Dec 1899"));
+    EXPECT_EQ(lines[63], QStringLiteral("last_error: "));
     EXPECT_FALSE(dump.contains(QStringLiteral("very-secret-key")));
 }
 
@@ -249,4 +269,11 @@ TEST(Diagnostics, DebugOpensTheWindowWithBothGrids) {
     EXPECT_EQ(broken.dialogs.messages,
               QStringList{QStringLiteral("Error while loading settings and activities.")});
     EXPECT_TRUE(broken.screen().DebugFormVisible);
+
+    // The error behind the message is kept, with its own words, for the dump.
+    ui::FrameMonStatus1ButtonInfoClick(*broken.agent);
+    const QString lastError = broken.dialogs.clipboard.front().split(QStringLiteral("\r\n")).at(63);
+    EXPECT_TRUE(lastError.startsWith(QStringLiteral("last_error: ")));
+    EXPECT_TRUE(lastError.contains(QStringLiteral("orvex.store: "))) << lastError.toStdString();
+    EXPECT_TRUE(lastError.contains(QStringLiteral("data.orvex"))) << lastError.toStdString();
 }

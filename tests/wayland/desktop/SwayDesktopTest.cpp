@@ -1,7 +1,9 @@
 // The wlroots desktop adapter against a headless sway: foot terminals whose titles come from escape
 // sequences, focus moved by swaymsg, keys typed by wtype, the compositor killed and started again. The
 // adapter runs in wayland_desktop_probe as the test user and reports each change as a JSON line.
+#include "support/wayland/ProbeLines.h"
 #include "support/wayland/SwaySession.h"
+#include "support/wayland/TitledTerminal.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -16,15 +18,13 @@
 #include <unistd.h>
 
 using orvex::testing::wayland::ChildProcess;
+using orvex::testing::wayland::ProbeLines;
+using orvex::testing::wayland::retitleTerminal;
 using orvex::testing::wayland::SwaySession;
+using orvex::testing::wayland::titledTerminalScript;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A shell in the terminal sets the title from $TITLE, then from each line written to $FIFO, which it
-// holds open for reading and writing so that a writer never meets a closed pipe.
-constexpr const char* terminalScript = "exec 3<>\"$FIFO\"; printf '\\033]2;%s\\007' \"$TITLE\"; "
-                                       "while IFS= read -r t <&3; do printf '\\033]2;%s\\007' \"$t\"; done";
 
 class SwayDesktop : public ::testing::Test {
 protected:
@@ -37,21 +37,9 @@ protected:
         ASSERT_TRUE((*hook)["installed"].toBool()) << "no idle protocol";
     }
 
-    // Reads the probe's lines until one satisfies `wanted`; nothing when none did in time.
     std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& wanted,
                                        std::chrono::milliseconds timeout = 8s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            const std::optional<QByteArray> line = probe_->readLine(std::max(left, 1ms));
-            if (!line)
-                return std::nullopt;
-            const QJsonObject object = QJsonDocument::fromJson(*line).object();
-            if (wanted(object))
-                return object;
-        }
-        return std::nullopt;
+        return ProbeLines(*probe_).waitFor(wanted, timeout);
     }
 
     std::optional<QJsonObject> waitForForeground(const QString& appId, const QString& title) {
@@ -68,29 +56,19 @@ protected:
         const passwd* user = getpwnam("orvex-wayland-test");
         ASSERT_NE(user, nullptr);
         ASSERT_EQ(chown(fifo.constData(), user->pw_uid, user->pw_gid), 0);
-        terminals_.emplace(appId, sway_.spawn("foot", {"--app-id=" + appId, "sh", "-c", terminalScript},
+        terminals_.emplace(appId, sway_.spawn("foot", {"--app-id=" + appId, "sh", "-c", titledTerminalScript},
                                               {"FIFO=" + fifo, "TITLE=" + title.toUtf8()}));
     }
 
     void retitle(const QByteArray& appId, const QString& title) {
-        const QByteArray fifo = sway_.runtimeDir() + "/" + appId + ".fifo";
-        const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0) << "no shell reads " << fifo.constData();
-        const QByteArray line = title.toUtf8() + "\n";
-        EXPECT_EQ(write(fd, line.constData(), std::size_t(line.size())), line.size());
-        close(fd);
+        EXPECT_TRUE(retitleTerminal(sway_.runtimeDir() + "/" + appId + ".fifo", title.toUtf8()))
+            << "no shell reads it";
     }
 
     void closeTerminal(const QByteArray& appId) { terminals_.erase(appId); }
 
-    // No key-down for `quiet` in a row, within `timeout`.
     bool becameIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (!waitFor([](const QJsonObject& l) { return l["event"] == "keydown"; }, quiet))
-                return true;
-        }
-        return false;
+        return ProbeLines(*probe_).becameIdle(quiet, timeout);
     }
 
     SwaySession sway_;

@@ -1,3 +1,4 @@
+#include "platform/linux/ProcessExecutable.h"
 #include "platform/x11/KeyDownFilter.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/ProcessImage.h"
@@ -72,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Hosts, SameHostTest,
                                            HostCase{"server2", "desk7", false},
                                            HostCase{"localhost", "desk7", true},
                                            HostCase{"", "desk7", true}));
+
+using linux_session::executableOfProcess;
 
 TEST(ProcessImageTest, NamesTheExecutableOfALiveProcessOnly) {
     EXPECT_EQ(executableOfProcess(::getpid()),

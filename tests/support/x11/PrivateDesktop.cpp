@@ -1,0 +1,122 @@
+#include "support/x11/PrivateDesktop.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <xcb/xcb.h>
+
+namespace orvex::testing::x11 {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+PrivateDesktop::PrivateDesktop() {
+    startTrayHost();
+}
+
+void PrivateDesktop::startTrayHost() {
+    clients_.push_back(session_.spawn("trayer", {"--edge", "top", "--align", "right", "--widthtype",
+                                                 "request", "--height", "24", "--transparent", "false"}));
+    if (!waitUntil([this] { return trayHostReady(); }, seconds(15)))
+        throw std::runtime_error("trayer did not take the system tray on " + display().toStdString());
+}
+
+void PrivateDesktop::killServer() {
+    session_.killServer();
+    clients_.clear();
+}
+
+void PrivateDesktop::restartServer() {
+    killServer();
+    session_.restartServer();
+    startTrayHost();
+}
+
+ChildProcess PrivateDesktop::startTyping(const QString& text) {
+    return session_.spawn("xdotool", {"type", "--delay", "30", text.toUtf8()});
+}
+
+PrivateDesktop::~PrivateDesktop() {
+    // The clients first, while their X server still runs.
+    clients_.clear();
+}
+
+QByteArray PrivateDesktop::openTerminal(const QString& title) {
+    clients_.push_back(
+        session_.spawn("xterm", {"-title", title.toUtf8(), "-geometry", "80x20", "-e", "cat"}));
+    const QByteArray window = waitForWindow(title, seconds(20));
+    if (window.isEmpty())
+        throw std::runtime_error("the xterm \"" + title.toStdString() + "\" did not appear");
+    return window;
+}
+
+QList<QByteArray> PrivateDesktop::visibleWindows(const QString& title, qint64 pid) {
+    const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
+    QList<QByteArray> arguments{"search", "--onlyvisible"};
+    if (pid != 0)
+        arguments << "--all"
+                  << "--pid" << QByteArray::number(pid);
+    arguments << "--name" << pattern; // the pattern comes last
+    ChildProcess search = session_.spawn("xdotool", arguments, true);
+    QList<QByteArray> windows;
+    while (const std::optional<QByteArray> line = search.readLine(seconds(5)))
+        if (!line->trimmed().isEmpty())
+            windows << line->trimmed();
+    search.waitForExit(seconds(5));
+    return windows;
+}
+
+QByteArray PrivateDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const QList<QByteArray> windows = visibleWindows(title, pid); !windows.isEmpty())
+            return windows.front();
+        waitUntil([] { return false; }, milliseconds(200));
+    }
+    return {};
+}
+
+bool PrivateDesktop::activate(const QByteArray& window) {
+    return session_.run("xdotool", {"windowactivate", "--sync", window}, seconds(10)) == 0;
+}
+
+bool PrivateDesktop::type(const QString& text) {
+    return session_.run("xdotool", {"type", "--delay", "30", text.toUtf8()}, seconds(20)) == 0;
+}
+
+bool PrivateDesktop::key(const QByteArray& name) {
+    return session_.run("xdotool", {"key", name}, seconds(10)) == 0;
+}
+
+bool PrivateDesktop::click(const QByteArray& window, int x, int y) {
+    return session_.run("xdotool",
+                        {"mousemove", "--sync", "--window", window, QByteArray::number(x),
+                         QByteArray::number(y), "click", "1"},
+                        seconds(10)) == 0;
+}
+
+bool PrivateDesktop::screenshot(const QString& path) {
+    return session_.run("import", {"-window", "root", path.toLocal8Bit()}, seconds(20)) == 0;
+}
+
+bool PrivateDesktop::trayHostReady() const {
+    xcb_connection_t* c = xcb_connect(display().constData(), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(c) == 0) {
+        const char* name = "_NET_SYSTEM_TRAY_S0";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        if (atom != nullptr) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
+} // namespace orvex::testing::x11
