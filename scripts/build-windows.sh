@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled on Debian 12 with mingw-w64 and tested under wine. Run as root.
-#   scripts/build-windows.sh [deps|build|test|all]   (default: all: deps, then build)
+#   scripts/build-windows.sh [deps|build|package|test|all]   (default: all: deps, build, package)
 # deps:  installs the toolchain, wine and NSIS, then builds Qt, SQLite, libsodium and curl from Debian's
 #        source packages into a cache outside the clone (ORVEX_WINDOWS_DEPS, default
 #        /var/cache/orvex-windows-deps), one folder per package version and recipe, reused by later runs.
 # build: cross-builds the project into build-windows/.
+# package: dist/orvex-desktop-app-VERSION-win64.zip and its NSIS installer (scripts/windows/package.sh).
 # test:  runs its tests under wine (ctest -L windows).
 # ORVEX_WINDOWS_QT names a Qt for Windows (mingw) installed elsewhere, used instead of building one.
 set -euo pipefail
@@ -163,6 +164,7 @@ case "$step" in
     deps) deps ;;
     build) build ;;
     test) ctest --test-dir build-windows -L windows -j "$jobs" --output-on-failure ;;
-    all) deps && build ;;
-    *) echo "usage: $0 [deps|build|test|all]" >&2; exit 2 ;;
+    package) bash scripts/windows/package.sh build-windows dist ;;
+    all) deps && build && bash scripts/windows/package.sh build-windows dist ;;
+    *) echo "usage: $0 [deps|build|package|test|all]" >&2; exit 2 ;;
 esac

@@ -10,4 +10,9 @@ namespace orvex::platform {
 // Implemented by the system's adapter library (platform_native).
 QString syncToDisk(QFileDevice& file);
 
+// Puts the finished, closed file `draft` in place as `target`, never over a file already there, and
+// through to the disk. Returns an empty text when `target` is there afterwards (put there now, or by
+// another process first), else the system's reason. `draft` may be left behind: the caller removes it.
+QString placeNewFile(const QString& draft, const QString& target);
+
 } // namespace orvex::platform
