@@ -4,11 +4,13 @@
 ; Made by scripts/windows/package.sh:  makensis -DVERSION=x.y.z -DSTAGE=folder -DOUTFILE=setup.exe
 ;
 ; Silent install on a fleet, with the server every user's first data file gets:
-;   orvex-desktop-app-VERSION-win64-setup.exe /S /SERVER=https://crm.example.com [/CA=C:\path\ca.pem]
+;   orvex-desktop-app-VERSION-win64-setup.exe /S /SERVER=https://crm.example.com [/CA="C:\path\ca.pem"]
 ; Silent uninstall:  "C:\Program Files\Orvex Desktop App\uninstall.exe" /S
-Unicode true
+; A 64-bit installer: it runs where the agent runs, also under a wine without 32-bit support.
+Target amd64-unicode
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include WordFunc.nsh
 !include x64.nsh
 
 !define PRODUCT "Orvex Desktop App"
@@ -27,6 +29,29 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
+
+; The value of the option NAME= on the installer's command line: up to the next space, or up to the
+; closing quote when the value or the whole option is quoted (/CA="C:\My CA\ca.pem", "/CA=C:\My CA\ca.pem").
+; The error flag is set when the option is not given. (GetOptions would end a value at its first slash,
+; as in https://.)
+!macro OptionValue NAME OUT
+    ${GetParameters} $R9
+    ClearErrors
+    ${WordFind} "$R9" "${NAME}" "E+1}" $R8
+    ${IfNot} ${Errors}
+        ${WordFind} "$R9" "${NAME}" "+1{" $R6
+        StrCpy $R6 $R6 1 -1
+        StrCpy $R7 $R8 1
+        ${If} $R7 == '"'
+            ${WordFind} "$R8" '"' "+1" ${OUT}
+        ${ElseIf} $R6 == '"'
+            ${WordFind} "$R8" '"' "+1{" ${OUT}
+        ${Else}
+            ${WordFind} "$R8" " " "+1{" ${OUT}
+        ${EndIf}
+        ClearErrors
+    ${EndIf}
+!macroend
 
 Function .onInit
     SetRegView 64
@@ -56,13 +81,10 @@ Section "Install"
 
     ; The administrator's template with the server (and the CA file) given on the command line; one made
     ; before is replaced only when a server is given.
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/SERVER=" $1
+    !insertmacro OptionValue "/SERVER=" $1
     ${IfNot} ${Errors}
         StrCpy $2 ""
-        ClearErrors
-        ${GetOptions} $0 "/CA=" $3
+        !insertmacro OptionValue "/CA=" $3
         ${IfNot} ${Errors}
             StrCpy $2 '--ca "$3"'
         ${EndIf}

@@ -1,5 +1,4 @@
 #include "entry/DesktopChoice.h"
-
 #include "platform/win32/Win32Desktop.h"
 
 namespace orvex::entry {

@@ -9,8 +9,8 @@ namespace {
 
 // Called on a thread of the console's own: the event loop is asked to end, as on Linux's signals.
 BOOL WINAPI onConsoleControl(DWORD) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     return TRUE;
 }
 

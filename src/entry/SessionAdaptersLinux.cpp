@@ -1,5 +1,4 @@
 #include "entry/SessionAdapters.h"
-
 #include "platform/keyring/KeyringSecretStore.h"
 #include "platform/linux/RuntimeDirLock.h"
 

@@ -1,5 +1,4 @@
 #include "entry/SessionAdapters.h"
-
 #include "platform/win32/ProtectedKeySecretStore.h"
 #include "platform/win32/SessionMutex.h"
 

@@ -23,11 +23,12 @@ WorkPlaces workPlacesOf(const QString& programFolder) {
     const QString localData =
         knownFolder("LOCALAPPDATA", QDir::homePath() + QStringLiteral("/AppData/Local"));
     const QString machineData = knownFolder("ProgramData", QStringLiteral("C:/ProgramData"));
-    return {.startedIn = QDir::currentPath(),
-            .userFolder = QDir(localData).filePath(kWindowsFolderName),
-            .templates = {QDir(machineData).filePath(kWindowsFolderName + QLatin1Char('/') + app::kDataFileName),
-                          QDir(programFolder).filePath(QStringLiteral("template/") + app::kDataFileName)},
-            .sharedFolder = programFolder};
+    return {
+        .startedIn = QDir::currentPath(),
+        .userFolder = QDir(localData).filePath(kWindowsFolderName),
+        .templates = {QDir(machineData).filePath(kWindowsFolderName + QLatin1Char('/') + app::kDataFileName),
+                      QDir(programFolder).filePath(QStringLiteral("template/") + app::kDataFileName)},
+        .sharedFolder = programFolder};
 }
 
 } // namespace orvex::entry

@@ -28,7 +28,8 @@ QString copyWhole(const QString& from, const QString& to) {
     const QString draft = to + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     QFile part(draft);
     part.remove();
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return part.errorString();
     QString cause;
     if (part.write(bytes) != bytes.size() || !part.flush())

@@ -10,7 +10,9 @@ std::unique_ptr<platform::SecretStore> userSecretStore() {
     return std::make_unique<platform::win32::ProtectedKeySecretStore>();
 }
 
-QString sealingKeyPlace(const platform::SecretStore&) {
+QString sealingKeyPlace(const platform::SecretStore& store) {
+    if (!static_cast<const platform::win32::ProtectedKeySecretStore&>(store).gaveKey())
+        return {};
     return QDir::toNativeSeparators(platform::win32::ProtectedKeyFile::defaultPath());
 }
 

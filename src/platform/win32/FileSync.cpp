@@ -19,9 +19,10 @@ QString syncToDisk(QFileDevice& file) {
 
 QString placeNewFile(const QString& draft, const QString& target) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when a file is there already.
-    const bool moved = ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(draft).utf16()),
-                                     reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
-                                     MOVEFILE_WRITE_THROUGH) != 0;
+    const bool moved =
+        ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(draft).utf16()),
+                      reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+                      MOVEFILE_WRITE_THROUGH) != 0;
     const DWORD error = ::GetLastError();
     if (moved || error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
         return {};

@@ -16,6 +16,9 @@ public:
     KeyLookup findSealingKey() override;
     QByteArray makeSealingKey() override;
 
+    // Whether a key was found or made: where it is kept is worth telling the user then.
+    bool gaveKey() const { return !key_.isEmpty(); }
+
 private:
     QString keyFilePath_;
     QByteArray key_;
