@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled on Debian 12 with mingw-w64 and tested under wine. Run as root.
-#   scripts/build-windows.sh [deps|build|package|test|all]   (default: all: deps, build, package)
+#   scripts/build-windows.sh [deps|build|package|test|e2e|ci|all]   (default: all: deps, build, package)
 # deps:  installs the toolchain, wine and NSIS, then builds Qt, SQLite, libsodium and curl from Debian's
 #        source packages into a cache outside the clone (ORVEX_WINDOWS_DEPS, default
 #        /var/cache/orvex-windows-deps), one folder per package version and recipe, reused by later runs.
 # build: cross-builds the project into build-windows/.
 # package: dist/orvex-desktop-app-VERSION-win64.zip and its NSIS installer (scripts/windows/package.sh).
-# test:  runs its tests under wine (ctest -L windows).
+# test:  runs its tests under wine (ctest -L windows), the installer's too (needs package).
+# e2e:   the agent of the unpacked zip end to end under wine, from the Linux build's fixtures: configures
+#        build/ with ORVEX_WINDOWS_DIST and runs its `windows` tests (needs package).
+# ci:    all of the above in turn: what CI runs for Windows (the dependencies from the cache when warm).
 # ORVEX_WINDOWS_QT names a Qt for Windows (mingw) installed elsewhere, used instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +25,8 @@ install_packages() {
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine nsis zip
         cmake ninja-build ccache pkg-config dpkg-dev autoconf automake libtool tcl
         qt6-base-dev qt6-base-dev-tools googletest
-        # the desktop test: a private X server with a window manager
-        xvfb openbox
+        # the desktop tests: a private X server with a window manager, a tray, focus and typing
+        xvfb openbox tint2 xdotool
     )
     local missing=()
     for package in "${packages[@]}"; do
@@ -160,11 +163,30 @@ build() {
     PKG_CONFIG_LIBDIR=$pkgconfig nice -n 5 cmake --build build-windows -j "$jobs"
 }
 
+# The Windows agent end to end: a test of the Linux build (tests/windows) that runs the unpacked zip.
+e2e() {
+    local version
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+    cmake -S . -B build -DORVEX_WINDOWS_DIST="$root/dist/orvex-desktop-app-$version-win64" >/dev/null
+    nice -n 5 cmake --build build -j "$jobs" --target windows_e2e_agent_tests
+    ctest --test-dir build -L windows --output-on-failure
+}
+
+windows_tests() {
+    ctest --test-dir build-windows -L windows -j "$jobs" --output-on-failure
+}
+
 case "$step" in
     deps) deps ;;
     build) build ;;
-    test) ctest --test-dir build-windows -L windows -j "$jobs" --output-on-failure ;;
+    test) windows_tests ;;
+    e2e) e2e ;;
+    ci)
+        started=$SECONDS
+        deps && build && bash scripts/windows/package.sh build-windows dist && windows_tests && e2e
+        echo "== Windows build and tests: $((SECONDS - started)) s"
+        ;;
     package) bash scripts/windows/package.sh build-windows dist ;;
     all) deps && build && bash scripts/windows/package.sh build-windows dist ;;
-    *) echo "usage: $0 [deps|build|package|test|all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [deps|build|package|test|e2e|ci|all]" >&2; exit 2 ;;
 esac
