@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, builds the plain and the sanitizer trees, checks the
-# formatting, runs every test of the plain tree and the unit and scenario tests under ASan and UBSan, and
-# each fuzz target for 30 s.
+# formatting, runs every test of the plain tree, cross-builds the Windows agent and runs its tests under
+# wine, runs the unit and scenario tests under ASan and UBSan, and each fuzz target for 30 s.
 # Run as root: the package test installs the Debian package made from the plain tree, and purges it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,11 @@ unset DISPLAY WAYLAND_DISPLAY
 
 echo "== all tests (plain build)"
 ctest --test-dir build --output-on-failure -j 2
+
+# The Windows dependencies come from a cache outside the clone (/var/cache/orvex-windows-deps), built once
+# per machine.
+echo "== Windows build and tests (mingw-w64, wine)"
+bash scripts/build-windows.sh ci
 
 bash scripts/build.sh sanitize
 echo "== unit and scenario tests (ASan + UBSan)"

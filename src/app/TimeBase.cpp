@@ -63,8 +63,9 @@ std::int32_t secondOfDay(TDateTime dateTime) {
     return std::int32_t(floorDiv(ms - floorDiv(ms, kMsPerDay) * kMsPerDay, 1000));
 }
 
+// The user's locale: the system's, unless the process fixed one (the tests do).
 QString dateTimeText(TDateTime dateTime) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     const QDateTime wall = wallClockOf(dateTime);
     QString text = locale.toString(wall.date(), QLocale::ShortFormat);
     if (wall.time().msecsSinceStartOfDay() != 0)
@@ -73,7 +74,7 @@ QString dateTimeText(TDateTime dateTime) {
 }
 
 QString timeText(TDateTime dateTime) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     return locale.toString(wallClockOf(dateTime).time(), longTimeFormat(locale));
 }
 

@@ -126,6 +126,7 @@ ChosenDesktop BuildDesktop() {
         };
         return chosen;
     }
+    case DesktopBackend::Win32: // the Windows build's own choice (DesktopChoiceWindows.cpp)
     case DesktopBackend::None:
         break;
     }

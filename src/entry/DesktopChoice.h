@@ -17,7 +17,7 @@ struct SessionFacts {
     static SessionFacts fromEnvironment();
 };
 
-enum class DesktopBackend { X11, Wlroots, KWin, Gnome, None };
+enum class DesktopBackend { X11, Wlroots, KWin, Gnome, Win32, None };
 
 struct DesktopChoice {
     DesktopBackend backend = DesktopBackend::None;

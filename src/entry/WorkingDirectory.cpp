@@ -1,42 +1,22 @@
 #include "entry/WorkingDirectory.h"
 
 #include "app/InstalledFiles.h"
+#include "platform/FileSync.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvex::entry {
 namespace {
-
-QString causeOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool hasDataFile(const QString& folder) {
     return QFileInfo(QDir(folder).filePath(app::kDataFileName)).isFile();
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
-// Copies `from` to `to` through a file of its own beside `to`, linked into place only when whole and on
-// the disk. Empty when done (or when another start put a file there first), else the cause.
+// Copies `from` to `to` through a file of its own beside `to`, put in place only when whole and on the
+// disk. Empty when done (or when another start put a file there first), else the cause.
 QString copyWhole(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -45,19 +25,21 @@ QString copyWhole(const QString& from, const QString& to) {
     if (source.error() != QFileDevice::NoError)
         return QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
 
-    const QByteArray part = QFile::encodeName(to + QStringLiteral(".part-%1").arg(::getpid()));
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return causeOf(errno);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
+    const QString draft = to + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
+    QFile part(draft);
+    part.remove();
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return part.errorString();
     QString cause;
-    if (!written)
-        cause = causeOf(writeError);
-    else if (::link(part.constData(), QFile::encodeName(to).constData()) != 0 && errno != EEXIST)
-        cause = causeOf(errno);
-    ::unlink(part.constData());
+    if (part.write(bytes) != bytes.size() || !part.flush())
+        cause = part.errorString();
+    else
+        cause = platform::syncToDisk(part);
+    part.close();
+    if (cause.isEmpty())
+        cause = platform::placeNewFile(draft, to);
+    QFile::remove(draft);
     return cause;
 }
 
@@ -66,23 +48,14 @@ QString makeFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return causeOf(errno);
+    if (!info.isDir() &&
+        !QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        !QFileInfo(folder).isDir())
+        return QStringLiteral("cannot make the folder %1").arg(folder);
     return {};
 }
 
 } // namespace
-
-WorkPlaces workPlacesOf(const QString& programFolder) {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString shared = QDir::cleanPath(QDir(programFolder).filePath(app::kSharedFilesFromProgram));
-    return {.startedIn = QDir::currentPath(),
-            .userFolder = QDir(dataHome).filePath(app::kUserFolderName),
-            .templates = {app::kPresetDataFile, QDir(shared).filePath(app::kDataFileName)},
-            .sharedFolder = shared};
-}
 
 WorkPlace chooseWorkPlace(const WorkPlaces& places) {
     WorkPlace place{.directory = places.startedIn, .iconBase = {}, .note = {}};

@@ -11,10 +11,9 @@
 #include "entry/HandledHttpTransport.h"
 #include "entry/QuitOnSignal.h"
 #include "entry/RecordOnExit.h"
+#include "entry/SessionAdapters.h"
 #include "entry/WorkingDirectory.h"
 #include "platform/http/CurlHttpTransport.h"
-#include "platform/keyring/KeyringSecretStore.h"
-#include "platform/linux/RuntimeDirLock.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/SystemClock.h"
 #include "store/Database.h"
@@ -63,12 +62,13 @@ int main(int argc, char** argv) {
     QDir::setCurrent(place.directory);
 
     platform::qt::SystemClock clock;
-    // X11, a Wayland compositor's own adapter, or none that can read this desktop.
+    // Windows's own; on Linux X11, a Wayland compositor's own adapter, or none that can read this desktop.
     entry::ChosenDesktop chosenDesktop = entry::BuildDesktop();
     platform::Desktop& desktop = *chosenDesktop.desktop;
-    platform::linux_session::RuntimeDirLock instance;
+    entry::SessionAdapters session = entry::buildSessionAdapters();
+    platform::SingleInstance& instance = *session.instance;
     platform::http::CurlHttpTransport curl;
-    platform::keyring::KeyringSecretStore secrets;
+    platform::SecretStore& secrets = *session.secrets;
     ui::widgets::TrayIcon tray;
     ui::widgets::QtDialogs dialogs(tray, place.iconBase);
     store::Database database(app::kDataFileName, secrets);
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
     host->showMainWindow();
     // However the program ends (Exit, sign-out, a signal, the session's end), the activity in progress
     // is recorded; the session manager may not wait for the event loop to end, so it is recorded when
-    // the session asks to save as well. A second recording finds nothing left.
+    // the session asks to save as well (on Windows: WM_QUERYENDSESSION, after which the process may be
+    // ended without its event loop returning). A second recording finds nothing left.
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&agent] { tracking::RecordActivityInProgress(agent); });
     // The X server going away ends the program inside the event loop, through exit().

@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 #include <stdexcept>
 
 namespace orvex::platform {
+
+constexpr qsizetype kSealingKeyBytes = 32;
+
+// A new sealing key from the system's cryptographic source.
+inline QByteArray newSealingKey() {
+    QByteArray key(kSealingKeyBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), kSealingKeyBytes / 4);
+    return key;
+}
 
 class SecretStoreError : public std::runtime_error {
 public:

@@ -21,7 +21,7 @@ PORTS = "platform"  # the ports: the headers directly in src/platform/
 # Parts that several adapters share: Linux process facts, Qt's timers, clock and presence pulse.
 SHARED_ADAPTER_PARTS = ("platform/linux", "platform/qt")
 ADAPTERS = ("platform/http", "platform/keyring", "platform/wayland", "platform/kwin", "platform/gnome",
-            "platform/x11") + SHARED_ADAPTER_PARTS
+            "platform/x11", "platform/win32") + SHARED_ADAPTER_PARTS
 FOLDERS = ("app/startup", "app", "store", "sync", "tracking", "ui/widgets", "ui", "entry") + ADAPTERS
 
 # Which project folders each folder may include, besides itself (layers 1 to 6, each over those above).
@@ -51,6 +51,7 @@ LIBRARIES = (
     ("SQLite", ("sqlite3.h",), {"store"}),
     ("libsodium", ("sodium.h", "sodium/"), {"store"}),
     ("QtKeychain", ("qt6keychain/", "qtkeychain/"), {"platform/keyring"}),
+    ("Win32 API", ("windows.h", "dpapi.h", "wincrypt.h", "io.h"), {"platform/win32", "entry"}),
 )
 
 

@@ -1,5 +1,6 @@
 #include "tools/datafile/DataFile.h"
 
+#include "platform/FileSync.h"
 #include "store/Sealing.h"
 #include "tools/datafile/SupplyFiles.h"
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace orvex::tools {
 
@@ -184,8 +184,8 @@ void flushToDisk(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw Failure("writing it to the disk: " + text(file.errorString()));
-    if (::fsync(file.handle()) != 0)
-        throw Failure(std::string("writing it to the disk: ") + std::strerror(errno));
+    if (const QString failure = platform::syncToDisk(file); !failure.isEmpty())
+        throw Failure("writing it to the disk: " + text(failure));
 }
 
 void removeWithCompanions(const QString& path) {

@@ -1,9 +1,8 @@
 // orvex-datafile: makes the agent's data.orvex from the schema and the rows supplied with it.
 
 #include "app/InstalledFiles.h"
-#include "platform/keyring/KeyFile.h"
-#include "platform/keyring/KeyringSecretStore.h"
 #include "tools/datafile/DataFile.h"
+#include "tools/datafile/UserSecrets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +11,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
                          qPrintable(options.path));
             return kFailed;
         }
-        orvex::platform::keyring::KeyringSecretStore secrets;
-        orvex::tools::buildDataFile(options, secrets);
+        const std::unique_ptr<orvex::platform::SecretStore> secrets = orvex::tools::userSecretStore();
+        orvex::tools::buildDataFile(options, *secrets);
         if (parser.isSet(QStringLiteral("template")) &&
             !QFile::setPermissions(options.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
@@ -143,11 +143,8 @@ int main(int argc, char** argv) {
             return kFailed;
         }
         std::printf("Made %s\n", qPrintable(options.path));
-        if (secrets.source() == QLatin1String("keyring"))
-            std::printf("The personal key is sealed with the sealing key in the desktop keyring.\n");
-        else if (!secrets.source().isEmpty())
-            std::printf("The personal key is sealed with the sealing key in %s.\n",
-                        qPrintable(orvex::platform::keyring::KeyFile::defaultPath()));
+        if (const QString place = orvex::tools::sealingKeyPlace(*secrets); !place.isEmpty())
+            std::printf("The personal key is sealed with the sealing key in %s.\n", qPrintable(place));
         return 0;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "orvex-datafile: %s\n", error.what());

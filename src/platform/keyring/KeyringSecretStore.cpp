@@ -3,20 +3,9 @@
 #include "platform/keyring/KeyFile.h"
 #include "platform/keyring/Keychain.h"
 
-#include <QRandomGenerator>
-
 namespace orvex::platform::keyring {
 
 namespace {
-
-constexpr qsizetype kKeyBytes = 32;
-
-QByteArray newKey() {
-    QByteArray key(kKeyBytes, Qt::Uninitialized);
-    // The system generator reads the kernel's cryptographic source.
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), kKeyBytes / 4);
-    return key;
-}
 
 SecretStore::KeyLookup unknown(const QString& reason) {
     return {SecretStore::Lookup::Unknown, {}, reason};
@@ -49,7 +38,7 @@ SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
     const Keychain::Result found = keychain.read();
     switch (found.outcome) {
     case Keychain::Outcome::Done:
-        if (found.data.size() != kKeyBytes)
+        if (found.data.size() != kSealingKeyBytes)
             throw SecretStoreError("The sealing key in the desktop keyring is damaged");
         key_ = found.data;
         source_ = QStringLiteral("keyring");
@@ -70,7 +59,7 @@ SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
 QByteArray KeyringSecretStore::makeSealingKey() {
     if (!key_.isEmpty())
         return key_;
-    const QByteArray key = newKey();
+    const QByteArray key = newSealingKey();
     if (keyringAnswered_) {
         const Keychain keychain(options_.service, options_.account, options_.keyringTimeoutMs);
         const Keychain::Result stored = keychain.write(key);

@@ -2,6 +2,7 @@
 // midnight, with a seeded random churn of the focus, idle spells, pauses and server faults. Every focus
 // span of the working hours is recorded once and uploaded once, and the agent's memory stays flat.
 #include "store/Statements.h"
+#include "support/HeapInUse.h"
 #include "sync/ActivityUpload.h"
 #include "sync/FieldEncoding.h"
 #include "sync/SettingsDownload.h"
@@ -13,7 +14,6 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <map>
 
 namespace orvex::testing {
@@ -113,10 +113,6 @@ Program program(int n, int variant) {
     const QString title =
         QStringLiteral("%1 document %2 \u2014 \u017elt\u00fd k\u00f4\u0148").arg(name).arg(variant);
     return Program{QStringLiteral("/usr/bin/") + name, title, name, name + QStringLiteral(" - ") + title};
-}
-
-std::size_t heapInUse() {
-    return mallinfo2().uordblks;
 }
 
 TEST(WorkingDay, EveryFocusSpanIsRecordedOnceAndUploadedOnceWithMemoryFlat) {

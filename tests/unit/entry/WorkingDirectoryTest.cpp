@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,8 +73,12 @@ TEST_F(WorkingDirectoryTest, TheUsersFileIsMadeOnceFromTheFirstTemplateThereIs) 
         EXPECT_EQ(made.directory, places_.userFolder);
         EXPECT_EQ(read(userFile()), c.expected);
         EXPECT_TRUE(made.note.startsWith(QStringLiteral("made ") + userFile())) << qPrintable(made.note);
-        EXPECT_EQ(QFileInfo(places_.userFolder).permissions() & 0x0777, 0x0700);
-        EXPECT_EQ(QFileInfo(userFile()).permissions() & 0x0777, 0x0600);
+        // Windows has no such modes: the user's folder there is in the profile, whose access list is the
+        // user's.
+        if (QSysInfo::kernelType() != QLatin1String("winnt")) {
+            EXPECT_EQ(QFileInfo(places_.userFolder).permissions() & 0x0777, 0x0700);
+            EXPECT_EQ(QFileInfo(userFile()).permissions() & 0x0777, 0x0600);
+        }
         EXPECT_EQ(QDir(places_.userFolder).entryList(QDir::Files), QStringList{QStringLiteral("data.orvex")})
             << "no part file is left";
 

@@ -127,7 +127,8 @@ std::int64_t activityCount(Database& db) {
 TEST_F(StoreFixture, AFileDeletedOrReplacedWhileOpenIsNeverWrittenBehindItsBack) {
     sql_insert_activity(*db, someActivity());
     const QString aside = dir.filePath(QStringLiteral("aside.orvex"));
-    ASSERT_TRUE(QFile::rename(path(), aside));
+    if (!QFile::rename(path(), aside))
+        GTEST_SKIP() << "this system keeps a file that is open from being moved or deleted (Windows)";
     try {
         sql_insert_activity(*db, someActivity());
         FAIL() << "an insert into a file that is gone succeeded";

@@ -1,0 +1,116 @@
+#include "platform/win32/ProtectedKeyFile.h"
+
+#include "platform/FileSync.h"
+#include "platform/SecretStore.h"
+#include "platform/win32/SystemError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <windows.h>
+// windows.h first: dpapi.h needs its types.
+#include <dpapi.h>
+
+namespace orvex::platform::win32 {
+
+namespace {
+
+// Sealed keys are a few hundred bytes; anything much larger is not one.
+constexpr qsizetype kMostSealedBytes = 64 * 1024;
+
+SecretStoreError failure(const QString& what) {
+    return SecretStoreError(what.toStdString());
+}
+
+DATA_BLOB blobOf(const QByteArray& bytes) {
+    return {DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
+}
+
+QByteArray takeBlob(DATA_BLOB& blob) {
+    QByteArray bytes(reinterpret_cast<const char*>(blob.pbData), qsizetype(blob.cbData));
+    ::SecureZeroMemory(blob.pbData, blob.cbData);
+    ::LocalFree(blob.pbData);
+    return bytes;
+}
+
+QByteArray protect(const QByteArray& key) {
+    DATA_BLOB plain = blobOf(key);
+    DATA_BLOB sealed{};
+    if (!::CryptProtectData(&plain, L"Orvex Desktop App sealing key", nullptr, nullptr, nullptr,
+                            CRYPTPROTECT_UI_FORBIDDEN, &sealed))
+        throw failure(QStringLiteral("Windows could not protect the sealing key: %1")
+                          .arg(systemErrorText(::GetLastError())));
+    return takeBlob(sealed);
+}
+
+std::wstring nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+} // namespace
+
+ProtectedKeyFile::ProtectedKeyFile(QString path) : path_(std::move(path)) {}
+
+QString ProtectedKeyFile::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Orvex Desktop App/sealing.key");
+}
+
+bool ProtectedKeyFile::exists() const {
+    return QFileInfo::exists(path_);
+}
+
+QByteArray ProtectedKeyFile::read() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(
+            QStringLiteral("Cannot read the sealing key file %1: %2").arg(path_, file.errorString()));
+    const QByteArray sealedBytes = file.read(kMostSealedBytes + 1);
+    if (sealedBytes.isEmpty() || sealedBytes.size() > kMostSealedBytes)
+        throw failure(QStringLiteral("The sealing key file %1 is damaged").arg(path_));
+    DATA_BLOB sealed = blobOf(sealedBytes);
+    DATA_BLOB plain{};
+    if (!::CryptUnprotectData(&sealed, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &plain))
+        throw failure(QStringLiteral("The sealing key file %1 cannot be opened by this user: %2")
+                          .arg(path_, systemErrorText(::GetLastError())));
+    const QByteArray key = takeBlob(plain);
+    if (key.size() != kSealingKeyBytes)
+        throw failure(QStringLiteral("The sealing key file %1 is damaged").arg(path_));
+    return key;
+}
+
+QByteArray ProtectedKeyFile::create(const QByteArray& key) const {
+    const QFileInfo info(path_);
+    QDir folder = info.absoluteDir();
+    if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
+        throw failure(QStringLiteral("Cannot make the folder %1").arg(folder.path()));
+
+    const QString draft = path_ + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    QFile file(draft);
+    QFile::remove(draft);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw failure(
+            QStringLiteral("Cannot write the sealing key file %1: %2").arg(draft, file.errorString()));
+    const QByteArray sealed = protect(key);
+    const bool written =
+        file.write(sealed) == sealed.size() && file.flush() && platform::syncToDisk(file).isEmpty();
+    file.close();
+    if (!written) {
+        QFile::remove(draft);
+        throw failure(QStringLiteral("Cannot write the sealing key file %1").arg(draft));
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when another process put its file there first.
+    const bool moved =
+        ::MoveFileExW(nativePath(draft).c_str(), nativePath(path_).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD error = ::GetLastError();
+    if (!moved)
+        QFile::remove(draft);
+    if (!moved && !exists())
+        throw failure(QStringLiteral("Cannot put the sealing key file %1 in place: %2")
+                          .arg(path_, systemErrorText(error)));
+    return moved ? key : read();
+}
+
+} // namespace orvex::platform::win32

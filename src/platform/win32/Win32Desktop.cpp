@@ -1,0 +1,159 @@
+#include "platform/win32/Win32Desktop.h"
+
+#include <QDir>
+#include <QString>
+#include <windows.h>
+
+namespace orvex::platform::win32 {
+
+namespace {
+
+Win32Desktop* listening = nullptr;
+
+void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD) {
+    if (listening != nullptr)
+        listening->eventReported(event, window, object);
+}
+
+LRESULT CALLBACK onLowLevelKey(int code, WPARAM message, LPARAM data) {
+    if (code == HC_ACTION && listening != nullptr)
+        listening->keyReported(static_cast<unsigned long>(message));
+    return ::CallNextHookEx(nullptr, code, message, data);
+}
+
+QString windowTitle(HWND window) {
+    // GetWindowTextW reads another process's caption without sending it a message.
+    std::wstring title(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
+    for (;;) {
+        const int read = ::GetWindowTextW(window, title.data(), int(title.size()));
+        if (std::size_t(read) + 1 < title.size())
+            return QString::fromWCharArray(title.data(), read);
+        // The title grew between the two calls.
+        title.resize(title.size() * 2);
+    }
+}
+
+QString executableOf(DWORD processId) {
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr)
+        return {};
+    QString path;
+    for (DWORD capacity = MAX_PATH; capacity <= 32768 && path.isEmpty(); capacity *= 4) {
+        std::wstring buffer(capacity, L'\0');
+        DWORD length = capacity;
+        if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &length))
+            path = QString::fromWCharArray(buffer.data(), int(length));
+        else if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+            break;
+    }
+    ::CloseHandle(process);
+    // Qt's separator, as every adapter delivers it: the program name is what follows the last "/".
+    return QDir::fromNativeSeparators(path);
+}
+
+int virtualKey(LiveKey key) {
+    switch (key) {
+    case LiveKey::F6:
+        return VK_F6;
+    case LiveKey::Control:
+        return VK_CONTROL;
+    case LiveKey::Alt:
+        return VK_MENU;
+    case LiveKey::Shift:
+        return VK_SHIFT;
+    }
+    return 0;
+}
+
+} // namespace
+
+Win32Desktop::Win32Desktop() = default;
+
+Win32Desktop::~Win32Desktop() {
+    for (void* hook : eventHooks_)
+        ::UnhookWinEvent(static_cast<HWINEVENTHOOK>(hook));
+    if (keyboardHook_ != nullptr)
+        ::UnhookWindowsHookEx(static_cast<HHOOK>(keyboardHook_));
+    if (listening == this)
+        listening = nullptr;
+}
+
+ForegroundFacts Win32Desktop::foreground() {
+    HWND window = ::GetForegroundWindow();
+    lastWindow_ = window;
+    changed_ = false;
+    if (window == nullptr)
+        return {};
+    DWORD processId = 0;
+    if (::GetWindowThreadProcessId(window, &processId) == 0)
+        return {};
+    ForegroundFacts facts{true, executableOf(processId), windowTitle(window)};
+    // A window that ended while it was read is no window.
+    if (!::IsWindow(window))
+        return {};
+    lastTitle_ = facts.title;
+    return facts;
+}
+
+bool Win32Desktop::foregroundUnchanged() {
+    // Until a hook call has arrived it is not known that changes are reported at all (under wine the
+    // test saw none), and the sampler must not rest waiting for one.
+    if (!eventsArrive_ || changed_ || ::GetForegroundWindow() != lastWindow_)
+        return false;
+    // Wine sends no EVENT_OBJECT_NAMECHANGE for a title set from another process; reading the title
+    // costs no message to its window.
+    return lastWindow_ == nullptr || windowTitle(static_cast<HWND>(lastWindow_)) == lastTitle_;
+}
+
+void Win32Desktop::onForegroundChange(std::function<void()> onChange) {
+    onForegroundChange_ = std::move(onChange);
+    listening = this;
+    if (!eventHooks_.empty())
+        return;
+    for (DWORD event :
+         {EVENT_SYSTEM_FOREGROUND, EVENT_OBJECT_DESTROY, EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE}) {
+        HWINEVENTHOOK hook = ::SetWinEventHook(event, event, nullptr, onWinEvent, 0, 0,
+                                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        if (hook != nullptr)
+            eventHooks_.push_back(hook);
+    }
+    changed_ = true;
+}
+
+void Win32Desktop::eventReported(unsigned long event, void* window, long object) {
+    eventsArrive_ = true;
+    const bool aboutTheForeground = event == EVENT_SYSTEM_FOREGROUND || event == EVENT_OBJECT_FOCUS ||
+                                    (object == OBJID_WINDOW && window != nullptr && window == lastWindow_);
+    if (!aboutTheForeground)
+        return;
+    changed_ = true;
+    if (onForegroundChange_)
+        onForegroundChange_();
+}
+
+bool Win32Desktop::cursorPos(Point& position) {
+    POINT point{};
+    if (!::GetCursorPos(&point))
+        return false;
+    position = {std::int32_t(point.x), std::int32_t(point.y)};
+    return true;
+}
+
+bool Win32Desktop::installKeyDownHook(std::function<void()> onKeyDown) {
+    onKeyDown_ = std::move(onKeyDown);
+    listening = this;
+    if (keyboardHook_ == nullptr)
+        keyboardHook_ = ::SetWindowsHookExW(WH_KEYBOARD_LL, onLowLevelKey, ::GetModuleHandleW(nullptr), 0);
+    return keyboardHook_ != nullptr;
+}
+
+void Win32Desktop::keyReported(unsigned long message) {
+    if (message == WM_KEYDOWN && onKeyDown_)
+        onKeyDown_();
+}
+
+bool Win32Desktop::isKeyDown(LiveKey key) {
+    return (::GetAsyncKeyState(virtualKey(key)) & 0x8000) != 0;
+}
+
+} // namespace orvex::platform::win32
