@@ -5,10 +5,10 @@
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
 #include "support/agent/AgentHome.h"
+#include "support/agent/AgentWait.h"
 #include "support/agent/FocusSwitch.h"
 #include "support/demo/DemoServer.h"
 #include "support/wayland/SwaySession.h"
-#include "support/x11/XvfbSession.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -23,7 +23,6 @@ namespace orvex::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Seconds = std::chrono::duration<double>;
 using wayland::SwaySession;
 
 // Short settings, the same in data.orvex and on the server (which sends them again at sign-in), with an
@@ -126,14 +125,9 @@ protected:
                                        {"TITLE=" + terminal.title.toUtf8()}));
     }
 
-    static bool waitFor(const std::function<bool()>& done, Seconds timeout) {
-        return x11::waitUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(timeout),
-                              std::chrono::milliseconds(100));
-    }
-
+    // Lets the agent work until `moment` of its clock.
     void holdUntil(double moment) {
-        waitFor([&] { return clock_.now() >= moment || !agent_->running(); }, Seconds(moment - clock_.now()));
-        ASSERT_TRUE(agent_->running()) << "the agent has ended";
+        ASSERT_TRUE(testing::holdUntil(clock_, moment, *agent_)) << "the agent has ended";
     }
 
     // Gives the focus to a terminal, types into it (the user is present) and notes when.

@@ -1,7 +1,5 @@
 #include "AgentRun.h"
 
-#include "support/x11/XvfbSession.h"
-
 #include <QDir>
 #include <algorithm>
 #include <csignal>
@@ -116,10 +114,6 @@ bool AgentRun::busyFor(Seconds duration, Seconds every) {
                 Seconds(std::min(next, end) - clock_.now()));
     }
     return agentRunning();
-}
-
-bool AgentRun::waitFor(const std::function<bool()>& done, Seconds timeout) {
-    return x11::waitUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(timeout), 100ms);
 }
 
 int AgentRun::visibleAgentWindows() {

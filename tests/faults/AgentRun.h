@@ -4,6 +4,7 @@
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
 #include "support/agent/AgentHome.h"
+#include "support/agent/AgentWait.h"
 #include "support/demo/DemoServer.h"
 #include "support/x11/PrivateDesktop.h"
 
@@ -15,8 +16,6 @@
 #include <optional>
 
 namespace orvex::testing::faults {
-
-using Seconds = std::chrono::duration<double>;
 
 // The built agent at work for a fault test: a private desktop with three xterms, the demo CRM server with
 // settings that make a busy run (an activity every few seconds, an upload every second), data.orvex made
@@ -60,7 +59,9 @@ public:
     // Switches every `every` until `duration` has passed; false when the agent ended meanwhile.
     bool busyFor(Seconds duration, Seconds every = Seconds(2.5));
     // Runs the event loop until `done` holds or `timeout` passes.
-    static bool waitFor(const std::function<bool()>& done, Seconds timeout);
+    static bool waitFor(const std::function<bool()>& done, Seconds timeout) {
+        return testing::waitFor(done, timeout);
+    }
 
     // How many visible windows carry the agent's title (the main window and the message window share it).
     int visibleAgentWindows();
