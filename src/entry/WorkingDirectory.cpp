@@ -3,7 +3,6 @@
 #include "app/InstalledFiles.h"
 #include "platform/FileSync.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,22 +24,8 @@ QString copyWhole(const QString& from, const QString& to) {
     if (source.error() != QFileDevice::NoError)
         return QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
 
-    const QString draft = to + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
-    QFile part(draft);
-    part.remove();
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return part.errorString();
-    QString cause;
-    if (part.write(bytes) != bytes.size() || !part.flush())
-        cause = part.errorString();
-    else
-        cause = platform::syncToDisk(part);
-    part.close();
-    if (cause.isEmpty())
-        cause = platform::placeNewFile(draft, to);
-    QFile::remove(draft);
-    return cause;
+    const platform::Placement placed = platform::writeNewFile(to, bytes);
+    return placed.outcome == platform::Placement::Failed ? placed.failure : QString();
 }
 
 // Makes `folder` owner-only when it is missing, with its parents; empty when it is there, else the cause.

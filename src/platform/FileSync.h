@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 
@@ -10,9 +11,21 @@ namespace orvex::platform {
 // Implemented by the system's adapter library (platform_native).
 QString syncToDisk(QFileDevice& file);
 
+// What became of a new file: put in place now, found there already (another process put its own there
+// first), or not placed, for the reason given.
+struct Placement {
+    enum Outcome { Placed, FoundThere, Failed };
+    Outcome outcome = Failed;
+    QString failure;
+};
+
 // Puts the finished, closed file `draft` in place as `target`, never over a file already there, and
-// through to the disk. Returns an empty text when `target` is there afterwards (put there now, or by
-// another process first), else the system's reason. `draft` may be left behind: the caller removes it.
-QString placeNewFile(const QString& draft, const QString& target);
+// through to the disk. `draft` may be left behind: the caller removes it. Implemented by platform_native.
+Placement placeNewFile(const QString& draft, const QString& target);
+
+// Makes `target` a new file holding `bytes`, readable and writable by its owner only: written in full
+// under another name, through to the disk, then put in place as placeNewFile does. A power cut or a
+// second process never leaves a partial `target`.
+Placement writeNewFile(const QString& target, const QByteArray& bytes);
 
 } // namespace orvex::platform

@@ -1,12 +1,12 @@
 #include "platform/keyring/KeyFile.h"
 
+#include "platform/FileSync.h"
 #include "platform/SecretStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <unistd.h>
 
 namespace orvex::platform::keyring {
 
@@ -55,24 +55,10 @@ QByteArray KeyFile::create(const QByteArray& key) const {
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Written in full under another name and linked into place only if no key file exists by then.
-    const QString draft = path_ + QStringLiteral(".%1.new").arg(::getpid());
-    QFile file(draft);
-    QFile::remove(draft);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        throw failure(
-            QStringLiteral("Cannot write the sealing key file %1: %2").arg(draft, file.errorString()));
-    const bool written = file.write(key) == key.size() && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written) {
-        QFile::remove(draft);
-        throw failure(QStringLiteral("Cannot write the sealing key file %1").arg(draft));
-    }
-    const int linked = ::link(QFile::encodeName(draft).constData(), QFile::encodeName(path_).constData());
-    QFile::remove(draft);
-    if (linked != 0 && !exists())
-        throw failure(QStringLiteral("Cannot put the sealing key file %1 in place").arg(path_));
-    return linked == 0 ? key : read();
+    const Placement placed = writeNewFile(path_, key);
+    if (placed.outcome == Placement::Failed)
+        throw failure(QStringLiteral("Cannot write the sealing key file %1: %2").arg(path_, placed.failure));
+    return placed.outcome == Placement::Placed ? key : read();
 }
 
 } // namespace orvex::platform::keyring

@@ -13,12 +13,13 @@ QString syncToDisk(QFileDevice& file) {
     return {};
 }
 
-QString placeNewFile(const QString& draft, const QString& target) {
+Placement placeNewFile(const QString& draft, const QString& target) {
     // link() fails rather than replace a file that is there.
-    if (::link(QFile::encodeName(draft).constData(), QFile::encodeName(target).constData()) != 0 &&
-        errno != EEXIST)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return {};
+    if (::link(QFile::encodeName(draft).constData(), QFile::encodeName(target).constData()) == 0)
+        return {Placement::Placed, {}};
+    if (errno == EEXIST)
+        return {Placement::FoundThere, {}};
+    return {Placement::Failed, QString::fromLocal8Bit(std::strerror(errno))};
 }
 
 } // namespace orvex::platform

@@ -17,16 +17,18 @@ QString syncToDisk(QFileDevice& file) {
     return {};
 }
 
-QString placeNewFile(const QString& draft, const QString& target) {
+Placement placeNewFile(const QString& draft, const QString& target) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when a file is there already.
     const bool moved =
         ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(draft).utf16()),
                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
                       MOVEFILE_WRITE_THROUGH) != 0;
     const DWORD error = ::GetLastError();
-    if (moved || error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return {};
-    return win32::systemErrorText(error);
+    if (moved)
+        return {Placement::Placed, {}};
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return {Placement::FoundThere, {}};
+    return {Placement::Failed, win32::systemErrorText(error)};
 }
 
 } // namespace orvex::platform

@@ -4,7 +4,6 @@
 #include "platform/SecretStore.h"
 #include "platform/win32/SystemError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,10 +44,6 @@ QByteArray protect(const QByteArray& key) {
     return takeBlob(sealed);
 }
 
-std::wstring nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
 } // namespace
 
 ProtectedKeyFile::ProtectedKeyFile(QString path) : path_(std::move(path)) {}
@@ -87,30 +82,10 @@ QByteArray ProtectedKeyFile::create(const QByteArray& key) const {
     if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
         throw failure(QStringLiteral("Cannot make the folder %1").arg(folder.path()));
 
-    const QString draft = path_ + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
-    QFile file(draft);
-    QFile::remove(draft);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw failure(
-            QStringLiteral("Cannot write the sealing key file %1: %2").arg(draft, file.errorString()));
-    const QByteArray sealed = protect(key);
-    const bool written =
-        file.write(sealed) == sealed.size() && file.flush() && platform::syncToDisk(file).isEmpty();
-    file.close();
-    if (!written) {
-        QFile::remove(draft);
-        throw failure(QStringLiteral("Cannot write the sealing key file %1").arg(draft));
-    }
-    // Without MOVEFILE_REPLACE_EXISTING the move fails when another process put its file there first.
-    const bool moved =
-        ::MoveFileExW(nativePath(draft).c_str(), nativePath(path_).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    const DWORD error = ::GetLastError();
-    if (!moved)
-        QFile::remove(draft);
-    if (!moved && !exists())
-        throw failure(QStringLiteral("Cannot put the sealing key file %1 in place: %2")
-                          .arg(path_, systemErrorText(error)));
-    return moved ? key : read();
+    const Placement placed = writeNewFile(path_, protect(key));
+    if (placed.outcome == Placement::Failed)
+        throw failure(QStringLiteral("Cannot write the sealing key file %1: %2").arg(path_, placed.failure));
+    return placed.outcome == Placement::Placed ? key : read();
 }
 
 } // namespace orvex::platform::win32
