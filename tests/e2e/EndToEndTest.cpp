@@ -27,13 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Short settings, the same in data.orvex and on the server, which sends them again at sign-in.
-constexpr RunSetting kSettings[] = {
-    {"change_act_after", "2", "2"},     {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
-    {"wait_after_error", "5", "5"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
-    {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
-};
-
 // How long each window keeps the focus: well past the hand-over (more than change_act_after counted
 // seconds) and the routine flush that follows it.
 constexpr auto kHold = 6s;
@@ -52,10 +45,10 @@ protected:
         home_.emplace(temp_.path(), desktop_->display(), clock_);
         server_ = std::make_unique<DemoServer>(
             DemoServer::Options{.stateDir = home_->stateDir(),
-                                .arguments = serverArguments(kSettings) + extraServerArguments(),
+                                .arguments = serverArguments(kShortSettings) + extraServerArguments(),
                                 .environment = home_->environment()});
         server_->start();
-        home_->makeDataFile(*server_, kSettings);
+        home_->makeDataFile(*server_, kShortSettings);
         home_->copyIcons();
         for (const QString& title : {QStringLiteral("Lead-in"), QStringLiteral("Alpha report"),
                                      QStringLiteral("Beta mail"), QStringLiteral("Gamma notes")})

@@ -24,12 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr RunSetting kSettings[] = {
-    {"change_act_after", "2", "2"},     {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
-    {"wait_after_error", "5", "5"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
-    {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
-};
-
 // Each window keeps the focus past the hand-over; start and stop are within 2 s of the switch.
 constexpr auto kHold = 8s;
 constexpr double kWithin = 2.0;
@@ -55,6 +49,7 @@ protected:
         // The tray, with the packaged configuration (none is written to the home folder); its chatter
         // is read by no one.
         tray_.emplace(x_->spawn("tint2", {"-c", "/etc/xdg/tint2/tint2rc"}, true));
+        ASSERT_TRUE(x11::waitUntil([&] { return x_->trayHostReady(); }, 15s)) << "tint2 took no tray";
         env_ = home_->environment();
         env_.insert(QStringLiteral("WINEPREFIX"), temp_.filePath(QStringLiteral("wine")));
         env_.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
@@ -62,26 +57,22 @@ protected:
         ASSERT_EQ(wine({"wineboot", "--init"}), 0) << "wineboot failed";
 
         server_ = std::make_unique<DemoServer>(
-            DemoServer::Options{.stateDir = home_->stateDir(), .arguments = serverArguments(kSettings)});
+            DemoServer::Options{.stateDir = home_->stateDir(), .arguments = serverArguments(kShortSettings)});
         server_->start();
         // The data file is the Windows orvex-datafile's: its personal key is sealed with this prefix's
         // user key.
-        QList<QByteArray> arguments{
-            "wine",      program("orvex-datafile.exe"),
-            "--out",     "Z:" + home_->dataFile().toUtf8(),
-            "--server",  QStringLiteral("https://localhost:%1").arg(server_->port()).toUtf8(),
-            "--ca",      "Z:" + server_->caFile().toUtf8(),
-            "--company", "DEMO",
-            "--login",   "demo",
-            "--key",     "demo-key"};
-        for (const RunSetting& setting : kSettings)
-            arguments << "--set" << QByteArray(setting.name) + "=" + setting.dataFileValue;
+        const QList<QByteArray> arguments =
+            QList<QByteArray>{"wine", program("orvex-datafile.exe")} +
+            dataFileArguments("Z:" + home_->dataFile(),
+                              QStringLiteral("https://localhost:%1").arg(server_->port()),
+                              "Z:" + server_->caFile(), kShortSettings);
         ASSERT_EQ(wine(arguments), 0) << "orvex-datafile.exe failed";
 
         for (const Program& p : {kNotepad, kRegedit}) {
             programs_.push_back(spawnWine({p.exe.toUtf8()}, p.exe + QStringLiteral(".log")));
             ASSERT_FALSE(window(p.title, 60s).isEmpty()) << qPrintable(p.title) << " did not open";
         }
+        iconsBefore_ = x_->embeddedTrayIcons().size();
         agent_ = spawnWine({program("orvex-desktop-app.exe")}, QStringLiteral("agent.log"));
         ASSERT_FALSE(window(QStringLiteral("Orvex Desktop App"), 60s).isEmpty()) << "no agent window";
         ASSERT_TRUE(x11::waitUntil([&] { return server_->acceptedSignIns() > 0; }, 60s)) << "no sign-in";
@@ -164,9 +155,15 @@ protected:
     std::vector<std::unique_ptr<ChildProcess>> programs_;
     std::unique_ptr<ChildProcess> agent_;
     std::vector<Switch> switches_;
+    std::size_t iconsBefore_ = 0; // tray icons docked before the agent started
 };
 
-TEST_F(WineEndToEndTest, RecordsEachFocusedProgramUploadsItOnceRefusesASecondCopyAndRecordsAtSessionEnd) {
+TEST_F(WineEndToEndTest,
+       DocksItsTrayIconRecordsEachFocusedProgramUploadsItOnceRefusesASecondCopyAndRecordsAtSessionEnd) {
+    // The agent's icon is taken into tint2's panel (wine docks it there through XEmbed).
+    EXPECT_TRUE(x11::waitUntil([&] { return x_->embeddedTrayIcons().size() > iconsBefore_; }, 30s, 500ms))
+        << "no tray icon docked in tint2 (" << iconsBefore_ << " before the agent)";
+
     // Monitoring starts with whatever wine has in the foreground then (the agent's window, or its
     // desktop); the switches that count start from regedit, so that the first is a change whatever was
     // active before.

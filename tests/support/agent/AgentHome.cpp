@@ -43,21 +43,27 @@ AgentHome::AgentHome(const QString& root, const QByteArray& display, const Agent
                         QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("no-bus")));
 }
 
-void AgentHome::makeDataFile(const DemoServer& server, std::span<const RunSetting> settings) const {
-    QList<QByteArray> arguments{"--out",     dataFile().toLocal8Bit(),
-                                "--server",  server.url().toLocal8Bit(),
-                                "--ca",      server.caFile().toLocal8Bit(),
+QList<QByteArray> dataFileArguments(const QString& out, const QString& serverUrl, const QString& caFile,
+                                    std::span<const RunSetting> settings) {
+    QList<QByteArray> arguments{"--out",     out.toLocal8Bit(),
+                                "--server",  serverUrl.toLocal8Bit(),
+                                "--ca",      caFile.toLocal8Bit(),
                                 "--company", "DEMO",
                                 "--login",   "demo",
                                 "--key",     "demo-key"};
     for (const RunSetting& setting : settings)
         arguments << "--set" << QByteArray(setting.name) + "=" + setting.dataFileValue;
-    const int code = runToEnd({.program = ORVEX_DATAFILE,
-                               .arguments = arguments,
-                               .baseEnvironment = environment_,
-                               .workingDirectory = workDir_,
-                               .logFile = QDir(root_).filePath(QStringLiteral("datafile.log"))},
-                              30s);
+    return arguments;
+}
+
+void AgentHome::makeDataFile(const DemoServer& server, std::span<const RunSetting> settings) const {
+    const int code =
+        runToEnd({.program = ORVEX_DATAFILE,
+                  .arguments = dataFileArguments(dataFile(), server.url(), server.caFile(), settings),
+                  .baseEnvironment = environment_,
+                  .workingDirectory = workDir_,
+                  .logFile = QDir(root_).filePath(QStringLiteral("datafile.log"))},
+                 30s);
     if (code != 0)
         throw std::runtime_error("orvex-datafile failed with " + std::to_string(code));
 }

@@ -23,8 +23,21 @@ struct RunSetting {
     const char* serverValue;
 };
 
+// Short settings for an end-to-end run, the same in data.orvex and on the server, which sends them again
+// at sign-in: an activity after two counted seconds of a new focus, kept from three, an upload every five.
+inline constexpr RunSetting kShortSettings[] = {
+    {"change_act_after", "2", "2"},     {"min_act_length", "3", "3"}, {"send_act_interval", "5", "5"},
+    {"wait_after_error", "5", "5"},     {"rest_timeout", "3", "3"},   {"dwnl_set_interval", "600", "600"},
+    {"inactivity_after", "300", "300"}, {"prac_cas_od", "0", "0:00"}, {"prac_cas_do", "86399", "23:59"},
+};
+
 // "--set name=value" for the demo server.
 QStringList serverArguments(std::span<const RunSetting> settings);
+
+// The arguments of orvex-datafile that make the demo user's data file `out`, signing in at `serverUrl`
+// with the CA file `caFile`, with `settings`. The paths as the program sees them.
+QList<QByteArray> dataFileArguments(const QString& out, const QString& serverUrl, const QString& caFile,
+                                    std::span<const RunSetting> settings);
 
 // Where the built agent runs for a test, as a user's session would start it: under `root` the folders
 // config/ (the sealing key file: no desktop keyring is reachable), runtime/ (owner-only: the session lock),

@@ -1,10 +1,7 @@
 #include "support/x11/PrivateDesktop.h"
 
 #include <QRegularExpression>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
-#include <xcb/xcb.h>
 
 namespace orvex::testing::x11 {
 
@@ -101,22 +98,7 @@ bool PrivateDesktop::screenshot(const QString& path) {
 }
 
 bool PrivateDesktop::trayHostReady() const {
-    xcb_connection_t* c = xcb_connect(display().constData(), nullptr);
-    bool owned = false;
-    if (xcb_connection_has_error(c) == 0) {
-        const char* name = "_NET_SYSTEM_TRAY_S0";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        if (atom != nullptr) {
-            xcb_get_selection_owner_reply_t* owner =
-                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-            owned = owner != nullptr && owner->owner != XCB_NONE;
-            std::free(owner);
-        }
-        std::free(atom);
-    }
-    xcb_disconnect(c);
-    return owned;
+    return session_.trayHostReady();
 }
 
 } // namespace orvex::testing::x11

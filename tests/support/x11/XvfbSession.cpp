@@ -52,23 +52,52 @@ struct Connection {
     xcb_connection_t* raw;
 };
 
+// The atom named `name`; XCB_NONE when the server has none and `onlyIfExists`, or on an error.
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool onlyIfExists = false) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists ? 1 : 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
 std::optional<std::uint32_t> windowProperty(const QByteArray& display, const char* name) {
     Connection c(display);
     if (xcb_connection_has_error(c.raw))
         return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.raw)).data->root;
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c.raw, xcb_intern_atom(c.raw, 0, std::strlen(name), name), nullptr);
-    if (atom == nullptr)
+    const xcb_atom_t atom = internAtom(c.raw, name);
+    if (atom == XCB_NONE)
         return std::nullopt;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c.raw, xcb_get_property(c.raw, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    std::free(atom);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c.raw, xcb_get_property(c.raw, 0, root, atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
     std::optional<std::uint32_t> window;
     if (reply != nullptr && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
         window = *static_cast<std::uint32_t*>(xcb_get_property_value(reply));
     std::free(reply);
     return window;
+}
+
+// The windows below `window` (at any depth) that carry the XEmbed property, and are not children of the
+// root: icons a tray host has taken in.
+void collectEmbedded(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_atom_t xembedInfo,
+                     std::vector<std::uint32_t>& found) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (tree == nullptr)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int k = 0; k < xcb_query_tree_children_length(tree); ++k) {
+        if (window != root) {
+            xcb_get_property_reply_t* info = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, children[k], xembedInfo, XCB_GET_PROPERTY_TYPE_ANY, 0, 2), nullptr);
+            if (info != nullptr && info->type != XCB_NONE)
+                found.push_back(children[k]);
+            std::free(info);
+        }
+        collectEmbedded(c, children[k], root, xembedInfo, found);
+    }
+    std::free(tree);
 }
 
 // Maps a small window and tells whether it became visible within `timeout`. Openbox drops the map requests
@@ -211,6 +240,31 @@ bool XvfbSession::movePointer(int x, int y) const {
 
 std::optional<std::uint32_t> XvfbSession::activeWindow() const {
     return windowProperty(display(), "_NET_ACTIVE_WINDOW");
+}
+
+bool XvfbSession::trayHostReady() const {
+    Connection c(display());
+    if (xcb_connection_has_error(c.raw))
+        return false;
+    const xcb_atom_t selection = internAtom(c.raw, "_NET_SYSTEM_TRAY_S0");
+    if (selection == XCB_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c.raw, xcb_get_selection_owner(c.raw, selection), nullptr);
+    const bool owned = owner != nullptr && owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+}
+
+std::vector<std::uint32_t> XvfbSession::embeddedTrayIcons() const {
+    Connection c(display());
+    std::vector<std::uint32_t> found;
+    if (xcb_connection_has_error(c.raw))
+        return found;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.raw)).data->root;
+    if (const xcb_atom_t xembedInfo = internAtom(c.raw, "_XEMBED_INFO", true); xembedInfo != XCB_NONE)
+        collectEmbedded(c.raw, root, root, xembedInfo, found);
+    return found;
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,

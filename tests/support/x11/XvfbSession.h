@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvex::testing::x11 {
 
@@ -52,6 +53,11 @@ public:
 
     // The window that _NET_ACTIVE_WINDOW of the root names (0 for none), nothing when it is not set.
     std::optional<std::uint32_t> activeWindow() const;
+
+    // Whether a tray host owns the system tray selection of screen 0.
+    bool trayHostReady() const;
+    // The XEmbed windows a tray host has taken in (tray icons docked in its panel).
+    std::vector<std::uint32_t> embeddedTrayIcons() const;
 
 private:
     void startServer(int displayNumber);
