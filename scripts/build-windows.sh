@@ -157,6 +157,11 @@ build() {
     local pkgconfig=${prefixes//;//lib/pkgconfig:}/lib/pkgconfig
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
+    # CMake keeps the folders it found each package in: new dependency folders need a new configuration.
+    if [ -f build-windows/CMakeCache.txt ] &&
+        ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefixes" build-windows/CMakeCache.txt; then
+        rm build-windows/CMakeCache.txt
+    fi
     PKG_CONFIG_LIBDIR=$pkgconfig PKG_CONFIG_PATH='' cmake -S . -B build-windows -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefixes" \
         -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=OFF >/dev/null
