@@ -6,6 +6,7 @@
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
 #include "support/agent/AgentHome.h"
+#include "support/agent/AgentWait.h"
 #include "support/demo/DemoServer.h"
 #include "support/x11/XvfbSession.h"
 
@@ -70,11 +71,12 @@ protected:
 
         for (const Program& p : {kNotepad, kRegedit}) {
             programs_.push_back(spawnWine({p.exe.toUtf8()}, p.exe + QStringLiteral(".log")));
-            ASSERT_FALSE(window(p.title, 60s).isEmpty()) << qPrintable(p.title) << " did not open";
+            ASSERT_FALSE(x_->waitForWindow(p.title, 60s).isEmpty()) << qPrintable(p.title) << " did not open";
         }
         iconsBefore_ = x_->embeddedTrayIcons().size();
         agent_ = spawnWine({program("orvex-desktop-app.exe")}, QStringLiteral("agent.log"));
-        ASSERT_FALSE(window(QStringLiteral("Orvex Desktop App"), 60s).isEmpty()) << "no agent window";
+        ASSERT_FALSE(x_->waitForWindow(QStringLiteral("Orvex Desktop App"), 60s).isEmpty())
+            << "no agent window";
         ASSERT_TRUE(x11::waitUntil([&] { return server_->acceptedSignIns() > 0; }, 60s)) << "no sign-in";
     }
 
@@ -105,34 +107,8 @@ protected:
         return std::make_unique<ChildProcess>(spawnOf(QList<QByteArray>{"wine"} + program, log));
     }
 
-    // The visible X windows titled `title`.
-    QList<QByteArray> windows(const QString& title) const {
-        ChildProcess search(ChildProcess::Spawn{
-            .program = "xdotool",
-            .arguments = {"search", "--onlyvisible", "--name", "^" + title.toUtf8() + "$"},
-            .environment = {x_->displayVariable()},
-            .captureOutput = true});
-        QList<QByteArray> found;
-        while (const std::optional<QByteArray> line = search.readLine(5s))
-            found << *line;
-        return found;
-    }
-
-    // The X window titled `title`, waited for.
-    QByteArray window(const QString& title, std::chrono::milliseconds timeout) const {
-        QByteArray id;
-        x11::waitUntil(
-            [&] {
-                const QList<QByteArray> found = windows(title);
-                id = found.isEmpty() ? QByteArray() : found.first();
-                return !id.isEmpty();
-            },
-            timeout, 500ms);
-        return id;
-    }
-
     void focus(const Program& p) {
-        const QByteArray id = window(p.title, 5s);
+        const QByteArray id = x_->waitForWindow(p.title, 5s);
         ASSERT_FALSE(id.isEmpty());
         ASSERT_EQ(x_->run("xdotool", {"windowactivate", "--sync", id}), 0);
         switches_.push_back({p, clock_.now()});
@@ -140,9 +116,8 @@ protected:
     }
 
     void hold(std::chrono::seconds seconds) {
-        const double until = clock_.now() + static_cast<double>(seconds.count());
-        x11::waitUntil([&] { return clock_.now() >= until || !agent_->running(); }, seconds + 1s, 100ms);
-        ASSERT_TRUE(agent_->running()) << "the agent has ended";
+        ASSERT_TRUE(holdUntil(clock_, clock_.now() + static_cast<double>(seconds.count()), *agent_))
+            << "the agent has ended";
     }
 
     QTemporaryDir temp_;
@@ -201,8 +176,8 @@ TEST_F(WineEndToEndTest,
     // and signs nothing in; the first goes on.
     const int signIns = server_->acceptedSignIns();
     auto second = spawnWine({program("orvex-desktop-app.exe")}, QStringLiteral("second.log"));
-    EXPECT_TRUE(
-        x11::waitUntil([&] { return windows(QStringLiteral("Orvex Desktop App")).size() >= 2; }, 60s, 500ms))
+    EXPECT_TRUE(x11::waitUntil(
+        [&] { return x_->visibleWindows(QStringLiteral("Orvex Desktop App")).size() >= 2; }, 60s, 500ms))
         << "the refused copy shows no message box";
     EXPECT_TRUE(second->running()) << "the refused copy ended without waiting for its message box";
     second->terminate(10s);

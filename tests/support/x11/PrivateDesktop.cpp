@@ -1,6 +1,5 @@
 #include "support/x11/PrivateDesktop.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 
 namespace orvex::testing::x11 {
@@ -49,29 +48,11 @@ QByteArray PrivateDesktop::openTerminal(const QString& title) {
 }
 
 QList<QByteArray> PrivateDesktop::visibleWindows(const QString& title, qint64 pid) {
-    const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
-    QList<QByteArray> arguments{"search", "--onlyvisible"};
-    if (pid != 0)
-        arguments << "--all"
-                  << "--pid" << QByteArray::number(pid);
-    arguments << "--name" << pattern; // the pattern comes last
-    ChildProcess search = session_.spawn("xdotool", arguments, true);
-    QList<QByteArray> windows;
-    while (const std::optional<QByteArray> line = search.readLine(seconds(5)))
-        if (!line->trimmed().isEmpty())
-            windows << line->trimmed();
-    search.waitForExit(seconds(5));
-    return windows;
+    return session_.visibleWindows(title, pid);
 }
 
 QByteArray PrivateDesktop::waitForWindow(const QString& title, milliseconds timeout, qint64 pid) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const QList<QByteArray> windows = visibleWindows(title, pid); !windows.isEmpty())
-            return windows.front();
-        waitUntil([] { return false; }, milliseconds(200));
-    }
-    return {};
+    return session_.waitForWindow(title, timeout, pid);
 }
 
 bool PrivateDesktop::activate(const QByteArray& window) {

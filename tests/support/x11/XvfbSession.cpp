@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
@@ -240,6 +241,33 @@ bool XvfbSession::movePointer(int x, int y) const {
 
 std::optional<std::uint32_t> XvfbSession::activeWindow() const {
     return windowProperty(display(), "_NET_ACTIVE_WINDOW");
+}
+
+QList<QByteArray> XvfbSession::visibleWindows(const QString& title, qint64 pid) const {
+    const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
+    QList<QByteArray> arguments{"search", "--onlyvisible"};
+    if (pid != 0)
+        arguments << "--all"
+                  << "--pid" << QByteArray::number(pid);
+    arguments << "--name" << pattern; // the pattern comes last
+    ChildProcess search = spawn("xdotool", arguments, true);
+    QList<QByteArray> windows;
+    while (const std::optional<QByteArray> line = search.readLine(std::chrono::seconds(5)))
+        if (!line->trimmed().isEmpty())
+            windows << line->trimmed();
+    search.waitForExit(std::chrono::seconds(5));
+    return windows;
+}
+
+QByteArray XvfbSession::waitForWindow(const QString& title, std::chrono::milliseconds timeout,
+                                      qint64 pid) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const QList<QByteArray> windows = visibleWindows(title, pid); !windows.isEmpty())
+            return windows.front();
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
+    return {};
 }
 
 bool XvfbSession::trayHostReady() const {

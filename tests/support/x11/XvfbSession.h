@@ -54,6 +54,12 @@ public:
     // The window that _NET_ACTIVE_WINDOW of the root names (0 for none), nothing when it is not set.
     std::optional<std::uint32_t> activeWindow() const;
 
+    // The ids of the mapped windows titled exactly `title` (of the process `pid` when not 0).
+    QList<QByteArray> visibleWindows(const QString& title, qint64 pid = 0) const;
+    // Waits for a mapped window titled exactly `title` (of the process `pid` when not 0); its id, empty
+    // when none appeared in time.
+    QByteArray waitForWindow(const QString& title, std::chrono::milliseconds timeout, qint64 pid = 0) const;
+
     // Whether a tray host owns the system tray selection of screen 0.
     bool trayHostReady() const;
     // The XEmbed windows a tray host has taken in (tray icons docked in its panel).
