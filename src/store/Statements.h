@@ -50,7 +50,7 @@ extern const char* const kSelectNextUnsentSql;
 void sql_mark_sent(Database& db, const QString& sent, const QString& porc);
 // Position 0: jazyk, one row per language, ascending.
 Query sql_select_languages(Database& db);
-// Positions 1 to 43: the texts of the language.
+// Positions 1 to 45: the texts of the language (44 and 45 only in files made since they were added).
 Query sql_select_dictionary(Database& db, const QString& language);
 
 // What a diagnostics grid shows: column titles and rows of text. The activities grid masks the key

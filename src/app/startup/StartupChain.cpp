@@ -141,7 +141,7 @@ void FormCreate(Agent& agent) {
     s.tray.DefaultIconPath = kIconGrey;
     s.tray.GreenIconPath = kIconGreyGreenDot;
     s.tray.RedIconPath = kIconGreyRedDot;
-    if (!agent.screen.DesktopNotice.isEmpty())
+    if (!s.desktop.canRecord())
         SetTrayIconFile(agent, s.tray.DefaultIconPath);
     s.schedule.NextSendActTime = SecondOfDayNow(agent);
     s.schedule.NextGetSettingsTime = 10;
