@@ -53,8 +53,10 @@ CREATE TABLE languages (
     jazyk TEXT PRIMARY KEY
 );
 
--- One row per language: `jazyk` at position 0, then the 43 texts of the user interface at the
--- positions the agent reads, each column named after what it feeds.
+-- One row per language: `jazyk` at position 0, then the 45 texts of the user interface at the
+-- positions the agent reads, each column named after what it feeds. The last two (the first dot while the
+-- desktop cannot be recorded) came later: a file made before has neither, and the agent shows its own
+-- English texts in their place.
 CREATE TABLE dictionary (
     jazyk                  TEXT PRIMARY KEY,
     LabelLang              TEXT NOT NULL,
@@ -99,5 +101,7 @@ CREATE TABLE dictionary (
     Pause2                 TEXT NOT NULL,
     Pause1                 TEXT NOT NULL,
     pause_minutes          TEXT NOT NULL,
-    Resume1                TEXT NOT NULL
+    Resume1                TEXT NOT NULL,
+    preklad_g1_red         TEXT NOT NULL,
+    preklad_memoL1_red     TEXT NOT NULL
 );

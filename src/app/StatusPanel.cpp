@@ -14,9 +14,9 @@ void RebuildStatusMemo(Agent& agent) {
 
 void SetTrayIconFile(Agent& agent, const QString& requested) {
     agent.state.tray.requestedTrayIconFile = requested;
-    // While no adapter can read this desktop nothing is recorded: the icon shows that problem, whatever
-    // the display asks for (the status panel's notice line says what to do).
-    const QString& path = agent.screen.DesktopNotice.isEmpty() ? requested : kIconGreyRedDot;
+    // While the desktop adapter cannot record, the icon shows that problem, whatever the display asks for
+    // (the status panel's notice line says what to do).
+    const QString& path = agent.state.desktop.canRecord() ? requested : kIconGreyRedDot;
     try {
         agent.ports.dialogs.loadTrayIcon(path);
     } catch (const std::exception& error) {
@@ -33,15 +33,18 @@ void SetTrayIconFile(Agent& agent, const QString& requested) {
 }
 
 void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice) {
+    MonitorState& s = agent.state;
+    s.desktop.name = adapterName;
     agent.screen.DesktopAdapterName = adapterName;
-    if (agent.screen.DesktopNotice == notice)
+    if (s.desktop.notice == notice)
         return;
+    s.desktop.notice = notice;
     agent.screen.DesktopNotice = notice;
-    const MonitorState& s = agent.state;
     const QString icon =
         s.tray.requestedTrayIconFile.isEmpty() ? s.tray.DefaultIconPath : s.tray.requestedTrayIconFile;
     if (!icon.isEmpty())
         SetTrayIconFile(agent, icon);
+    ShowMonitoringLine(agent);
 }
 
 void StartBlink(Agent& agent) {
@@ -89,6 +92,22 @@ QString& noticeLine(Agent& agent) {
     return pausedDisplayShown(agent) ? agent.state.pause.PausedBuffer.LabelOznam : agent.screen.LabelOznam;
 }
 
+struct MonitoringLine {
+    TColor dot;
+    Text text;
+    Text memoLine;
+};
+
+MonitoringLine monitoringLineOf(const MonitorState& s) {
+    if (!s.desktop.canRecord())
+        return {clRed, Text::preklad_g1_red, Text::preklad_memoL1_red};
+    if (s.mode.status == words::run_normal)
+        return {clLime, Text::preklad_g1_green, Text::preklad_memoL1_green};
+    if (s.mode.status == words::run_inactive)
+        return {clOrange, Text::preklad_g1_orange, Text::preklad_memoL1_orange};
+    return {clSilver, Text::preklad_g1_silver, Text::preklad_memoL1_silver};
+}
+
 void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notice, const QString* memoLine2) {
     MonitorState& s = agent.state;
     s.tray.RedDot = redDot;
@@ -102,6 +121,18 @@ void enterServerLine(Agent& agent, bool redDot, TColor dot, const QString* notic
 }
 
 } // namespace
+
+void ShowMonitoringLine(Agent& agent) {
+    MonitorState& s = agent.state;
+    if (s.mode.status.isEmpty())
+        return;
+    const MonitoringLine line = monitoringLineOf(s);
+    const bool paused = pausedDisplayShown(agent);
+    (paused ? s.pause.PausedBuffer.Gulicka : agent.screen.Gulicka) = line.dot;
+    (paused ? s.pause.PausedBuffer.LabelStatus : agent.screen.LabelStatus) = s.texts[line.text];
+    s.tray.memo1_line1 = s.texts[line.memoLine];
+    RebuildStatusMemo(agent);
+}
 
 void EnterSettingsReceivedDisplay(Agent& agent) {
     MonitorState& s = agent.state;

@@ -23,9 +23,15 @@ void RebuildStatusMemo(Agent& agent);
 // shown stays as it was, and the failure is reported through the toolkit's error report, once for each
 // file over the life of the program.
 void SetTrayIconFile(Agent& agent, const QString& path);
-// The desktop adapter's name and its notice (empty when it can read the desktop) as they change while
-// the agent runs; the tray icon follows (see SetTrayIconFile).
+// The desktop adapter's name and its notice (empty when it can record) at start and as they change while
+// the agent runs; the tray icon (see SetTrayIconFile) and the monitoring line follow.
 void ShowDesktopChoice(Agent& agent, const QString& adapterName, const QString& notice);
+// The monitoring line (dot 1, its text and the memo's first line) as the monitoring state and the desktop
+// adapter have it: while the adapter cannot record, red with the not-recording texts whatever the state
+// (the notice above it says what to do); else the state's own (Working lime, Inactive orange, Off-hours
+// silver). Nothing before the first monitoring tick. Under the pause display the line goes to the saved
+// panel, which the end of the pause shows.
+void ShowMonitoringLine(Agent& agent);
 // One tick of the tray-icon blink.
 void GulickovyTimerTimer(Agent& agent);
 // Starts a blink; a running blink goes on with its count.

@@ -32,8 +32,22 @@ bool isWaylandSession(const SessionFacts& session) {
     return !session.waylandDisplay.isEmpty();
 }
 
-DesktopChoice unsupported(const QString& adapterName, const QString& notice) {
-    return DesktopChoice{DesktopBackend::None, adapterName, notice};
+DesktopChoice unsupported(const QString& adapterName, const QString& notice, const QString& reason) {
+    return DesktopChoice{DesktopBackend::None, adapterName, notice, reason};
+}
+
+// How the session counts as a Wayland or an X session, for the reason of a choice.
+QString sessionKind(const SessionFacts& session) {
+    if (!session.sessionType.isEmpty())
+        return QStringLiteral("XDG_SESSION_TYPE is ") + session.sessionType;
+    if (!session.waylandDisplay.isEmpty())
+        return QStringLiteral("no session type, WAYLAND_DISPLAY is ") + session.waylandDisplay;
+    return QStringLiteral("no session type, DISPLAY is ") + session.x11Display;
+}
+
+QString desktopNamed(const SessionFacts& session) {
+    return QStringLiteral("XDG_CURRENT_DESKTOP is ") +
+           (session.currentDesktop.isEmpty() ? QStringLiteral("not set") : session.currentDesktop);
 }
 
 } // namespace
@@ -48,30 +62,56 @@ SessionFacts SessionFacts::fromEnvironment() {
 
 DesktopChoice GnomeChoice(bool extensionAnswers) {
     if (extensionAnswers)
-        return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("Wayland (GNOME Shell extension)"), {}};
-    return DesktopChoice{DesktopBackend::Gnome, QStringLiteral("none (GNOME Shell extension not enabled)"),
-                         QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
-                             .arg(QLatin1String(platform::gnome::extensionUuid))};
+        return DesktopChoice{
+            DesktopBackend::Gnome,
+            QStringLiteral("Wayland (GNOME Shell extension)"),
+            {},
+            QStringLiteral("GNOME Shell, and the agent's extension answers on the session bus")};
+    return DesktopChoice{
+        DesktopBackend::Gnome, QStringLiteral("none (GNOME Shell extension not enabled)"),
+        QStringLiteral("Not recording: run gnome-extensions enable %1, then log in again")
+            .arg(QLatin1String(platform::gnome::extensionUuid)),
+        QStringLiteral("GNOME Shell, but the agent's extension does not answer on the session "
+                       "bus; the adapter waits for it")};
 }
 
 DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& probes) {
     if (!isWaylandSession(session)) {
         if (session.sessionType == QLatin1String("x11") || !session.x11Display.isEmpty())
-            return DesktopChoice{DesktopBackend::X11, QStringLiteral("X11"), {}};
+            return DesktopChoice{DesktopBackend::X11,
+                                 QStringLiteral("X11"),
+                                 {},
+                                 QStringLiteral("an X session (") + sessionKind(session) + u')'};
         return unsupported(QStringLiteral("none (no desktop session)"),
-                           QStringLiteral("Not recording: no desktop session found"));
+                           QStringLiteral("Not recording: no desktop session found"),
+                           QStringLiteral("neither WAYLAND_DISPLAY nor DISPLAY is set"));
     }
-    const DesktopChoice kwin{DesktopBackend::KWin, QStringLiteral("Wayland (KWin)"), {}};
+    const QString wayland =
+        QStringLiteral("a Wayland session (") + sessionKind(session) + QStringLiteral("), ");
+    const auto kwin = [](const QString& reason) {
+        return DesktopChoice{DesktopBackend::KWin, QStringLiteral("Wayland (KWin)"), {}, reason};
+    };
     if (desktopIs(session, QStringLiteral("KDE")))
-        return kwin;
+        return kwin(wayland + desktopNamed(session));
     if (probes.compositorListsWindows())
-        return DesktopChoice{DesktopBackend::Wlroots, QStringLiteral("Wayland (wlroots)"), {}};
+        return DesktopChoice{DesktopBackend::Wlroots,
+                             QStringLiteral("Wayland (wlroots)"),
+                             {},
+                             wayland + QStringLiteral("the compositor lists its windows "
+                                                      "(zwlr_foreign_toplevel_manager_v1)")};
+    const QString unlisted = wayland + QStringLiteral("the compositor does not list its windows, ");
     if (probes.kwinOnBus())
-        return kwin;
-    if (desktopIs(session, QStringLiteral("GNOME")))
-        return GnomeChoice(probes.gnomeExtensionAnswers());
+        return kwin(unlisted + QStringLiteral("KWin is on the session bus"));
+    const QString noKWin =
+        unlisted + QStringLiteral("KWin is not on the session bus, ") + desktopNamed(session);
+    if (desktopIs(session, QStringLiteral("GNOME"))) {
+        DesktopChoice gnome = GnomeChoice(probes.gnomeExtensionAnswers());
+        gnome.reason = noKWin + QStringLiteral(": ") + gnome.reason;
+        return gnome;
+    }
     return unsupported(QStringLiteral("none (unknown Wayland compositor)"),
-                       QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
+                       QStringLiteral("Not recording: this Wayland desktop does not list its windows"),
+                       noKWin + QStringLiteral(", which has no adapter of its own"));
 }
 
 namespace {
@@ -83,6 +123,46 @@ QString kwinScriptPath() {
         return QFileInfo(installed).canonicalFilePath();
     // A program run from its build tree loads the script of the source tree it was built from.
     return QStringLiteral(ORVEX_KWIN_SCRIPT_SOURCE);
+}
+
+// The adapter of `choice`, with the probes' adapters that may serve as it; one that cannot start gives way
+// to `NoDesktop`, the choice saying why.
+ChosenDesktop adapterFor(DesktopChoice choice, std::unique_ptr<platform::wayland::WlrootsDesktop> wlroots,
+                         std::unique_ptr<platform::gnome::GnomeShellDesktop> gnome) {
+    switch (choice.backend) {
+    case DesktopBackend::X11:
+        return {std::make_unique<platform::x11::XcbDesktop>(), choice};
+    case DesktopBackend::Wlroots:
+        return {std::move(wlroots), choice};
+    case DesktopBackend::KWin: {
+        platform::kwin::KWinDesktop::Options options;
+        options.scriptPath = kwinScriptPath();
+        auto kwin = std::make_unique<platform::kwin::KWinDesktop>(options);
+        if (kwin->start())
+            return {std::move(kwin), choice};
+        choice = unsupported(QStringLiteral("none (KWin: ") + kwin->failure() + QLatin1Char(')'),
+                             QStringLiteral("Not recording: KWin does not report the active window"),
+                             choice.reason + QStringLiteral(", but the KWin adapter cannot start: ") +
+                                 kwin->failure());
+        break;
+    }
+    case DesktopBackend::Gnome: {
+        platform::gnome::GnomeShellDesktop* adapter = gnome.get();
+        ChosenDesktop chosen{std::move(gnome), choice, {}};
+        chosen.followChanges = [adapter](std::function<void(const DesktopChoice&)> onChange) {
+            adapter->onExtensionChange([onChange = std::move(onChange)](bool answering) {
+                const DesktopChoice changed = GnomeChoice(answering);
+                LogDesktopChoice(changed);
+                onChange(changed);
+            });
+        };
+        return chosen;
+    }
+    case DesktopBackend::Win32: // the Windows build's own choice (DesktopChoiceWindows.cpp)
+    case DesktopBackend::None:
+        break;
+    }
+    return {std::make_unique<platform::NoDesktop>(), choice};
 }
 
 } // namespace
@@ -100,37 +180,10 @@ ChosenDesktop BuildDesktop() {
         gnome = std::make_unique<platform::gnome::GnomeShellDesktop>();
         return gnome->extensionAnswers();
     };
-    DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), probes);
-    switch (choice.backend) {
-    case DesktopBackend::X11:
-        return {std::make_unique<platform::x11::XcbDesktop>(), choice};
-    case DesktopBackend::Wlroots:
-        return {std::move(wlroots), choice};
-    case DesktopBackend::KWin: {
-        platform::kwin::KWinDesktop::Options options;
-        options.scriptPath = kwinScriptPath();
-        auto kwin = std::make_unique<platform::kwin::KWinDesktop>(options);
-        if (kwin->start())
-            return {std::move(kwin), choice};
-        qWarning("The KWin adapter cannot start: %s", qPrintable(kwin->failure()));
-        choice = unsupported(QStringLiteral("none (KWin: ") + kwin->failure() + QLatin1Char(')'),
-                             QStringLiteral("Not recording: KWin does not report the active window"));
-        break;
-    }
-    case DesktopBackend::Gnome: {
-        platform::gnome::GnomeShellDesktop* adapter = gnome.get();
-        ChosenDesktop chosen{std::move(gnome), choice, {}};
-        chosen.followChanges = [adapter](std::function<void(const DesktopChoice&)> onChange) {
-            adapter->onExtensionChange(
-                [onChange = std::move(onChange)](bool answering) { onChange(GnomeChoice(answering)); });
-        };
-        return chosen;
-    }
-    case DesktopBackend::Win32: // the Windows build's own choice (DesktopChoiceWindows.cpp)
-    case DesktopBackend::None:
-        break;
-    }
-    return {std::make_unique<platform::NoDesktop>(), choice};
+    const DesktopChoice choice = ChooseDesktop(SessionFacts::fromEnvironment(), probes);
+    ChosenDesktop chosen = adapterFor(choice, std::move(wlroots), std::move(gnome));
+    LogDesktopChoice(chosen.choice);
+    return chosen;
 }
 
 } // namespace orvex::entry

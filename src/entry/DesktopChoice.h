@@ -25,6 +25,8 @@ struct DesktopChoice {
     QString adapterName;
     // One line for the status panel when no adapter can read this desktop; empty otherwise.
     QString notice;
+    // Why this adapter: what the session's environment and the probes said, for the log.
+    QString reason;
     friend bool operator==(const DesktopChoice&, const DesktopChoice&) = default;
 };
 
@@ -49,6 +51,10 @@ DesktopChoice ChooseDesktop(const SessionFacts& session, const SessionProbes& pr
 // The GNOME choice as the extension answers or not.
 DesktopChoice GnomeChoice(bool extensionAnswers);
 
+// Logs the choice once, at info level: the adapter and why. Probing is no fault: only what the user or
+// an administrator should act on, a choice that cannot record, is a warning too (its notice).
+void LogDesktopChoice(const DesktopChoice& choice);
+
 struct ChosenDesktop {
     std::unique_ptr<platform::Desktop> desktop;
     DesktopChoice choice;
@@ -57,8 +63,8 @@ struct ChosenDesktop {
     std::function<void(std::function<void(const DesktopChoice&)>)> followChanges{};
 };
 
-// Chooses for the real environment and builds the adapter; an adapter that cannot start gives way to
-// `NoDesktop` with a notice that says why.
+// Chooses for the real environment, builds the adapter and logs the choice (LogDesktopChoice, and again
+// whenever it changes); an adapter that cannot start gives way to `NoDesktop` with a notice that says why.
 ChosenDesktop BuildDesktop();
 
 } // namespace orvex::entry

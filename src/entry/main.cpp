@@ -129,8 +129,7 @@ int main(int argc, char** argv) {
                      database,
                      handlers};
 
-    agent.screen.DesktopAdapterName = chosenDesktop.choice.adapterName;
-    agent.screen.DesktopNotice = chosenDesktop.choice.notice;
+    app::ShowDesktopChoice(agent, chosenDesktop.choice.adapterName, chosenDesktop.choice.notice);
 
     pacing = std::make_unique<entry::FocusSamplerPacing>(agent, FocusCheckTimer);
     desktop.onForegroundChange([&pacing] {

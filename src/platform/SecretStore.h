@@ -22,16 +22,20 @@ public:
 };
 
 // Holds the key that seals the personal key at rest, outside the database, so a database copied
-// elsewhere cannot be unsealed. A key sealed values depend on must never be replaced by a new one
-// while it may still exist: the look-up says whether a key was found, whether there is certainly
-// none, or whether that cannot be told now (a keyring that does not answer, is locked, or cannot be
-// reached from outside the desktop session).
+// elsewhere cannot be unsealed. The look-up says whether a key was found, whether there is certainly
+// none, or whether that cannot be told now: a keyring that does not answer or is locked may answer soon
+// (Unknown); one that cannot be reached from this process at all, outside the desktop session, will not
+// (Unreachable).
+//
+// A key made while another may exist never replaces it: the other stays where it is kept, and values
+// sealed under it are opened with it (`findOtherSealingKey`) once it can be reached.
 class SecretStore {
 public:
     enum class Lookup {
-        Found,   // `key` holds it
-        Missing, // no key exists anywhere this store keeps one
-        Unknown  // a key may exist but cannot be reached now; `reason` says why
+        Found,      // `key` holds it
+        Missing,    // no key exists anywhere this store keeps one
+        Unknown,    // a key may exist but does not answer now; it may soon. `reason` says why
+        Unreachable // a key may exist where this process cannot reach it (no session bus). `reason` says why
     };
     struct KeyLookup {
         Lookup outcome = Lookup::Unknown;
@@ -40,22 +44,22 @@ public:
     };
 
     virtual ~SecretStore() = default;
-    // Looks for the 32-byte sealing key; never makes one. Throws SecretStoreError when the key found
-    // is damaged.
+    // Looks for the 32-byte key new values are sealed with; never makes one. Throws SecretStoreError
+    // when the key found is damaged.
     virtual KeyLookup findSealingKey() = 0;
-    // Makes a new key and keeps it (in the keyring when it answered the look-up, else in a file).
-    // Only after a look-up that found none. Throws SecretStoreError.
+    // Makes a new key and keeps it (in the keyring when it answered the look-up without an entry, else
+    // in a file). Only after a look-up that found none. Throws SecretStoreError.
     virtual QByteArray makeSealingKey() = 0;
+    // A key kept besides the sealing key, which values sealed before the sealing key was made may need:
+    // the keyring's, when a key file was made while the keyring could not be reached. Found only when it
+    // differs from the sealing key; Missing where there is none. Asked only after a look-up that found
+    // the sealing key.
+    virtual KeyLookup findOtherSealingKey() { return {Lookup::Missing, {}, {}}; }
 
-    // The key: the one found, or a new one when there is certainly none, or when none can be reached
-    // now and no sealed value depends on one. Throws SecretStoreError otherwise.
-    QByteArray sealingKey(bool sealedValuesExist = false) {
+    // The key to seal with: the one found, or a new one when none is at hand.
+    QByteArray sealingKey() {
         KeyLookup found = findSealingKey();
-        if (found.outcome == Lookup::Found)
-            return found.key;
-        if (found.outcome == Lookup::Unknown && sealedValuesExist)
-            throw SecretStoreError(found.reason.toStdString());
-        return makeSealingKey();
+        return found.outcome == Lookup::Found ? found.key : makeSealingKey();
     }
 };
 

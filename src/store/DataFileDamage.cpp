@@ -33,6 +33,7 @@ const std::array<TableColumns, 5>& neededTables() {
          {"porc", "typ", "start", "stop", "unix_start", "unix_stop", "sent", "nazov", "app_name", "rest_c"},
          10},
         {"languages", {"jazyk"}, 1},
+        // Texts added since (positions 44 and 45) have stand-ins: a file without them is whole.
         {"dictionary", {"jazyk"}, 44},
     }};
     return tables;

@@ -115,34 +115,42 @@ bool Database::fileMoved() const {
 }
 
 QByteArray Database::sealingKey() {
-    using Lookup = platform::SecretStore::Lookup;
     try {
-        platform::SecretStore::KeyLookup found = secrets_.findSealingKey();
-        if (found.outcome == Lookup::Found)
-            return found.key;
-        if (found.outcome == Lookup::Unknown && holdsSealedValues())
-            throw SealingKeyUnavailable("The key that seals the personal key cannot be reached now: " +
-                                        found.reason.toStdString());
-        return secrets_.makeSealingKey();
+        return secrets_.sealingKey();
     } catch (const platform::SecretStoreError& error) {
         throw DatabaseError(std::string("The key that seals the personal key is not available: ") +
                             error.what());
     }
 }
 
-bool Database::holdsSealedValues() {
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT EXISTS (SELECT 1 FROM credentials WHERE orvexkey <> '') "
-                      "OR EXISTS (SELECT 1 FROM activities WHERE sent = '' AND rest_c NOT LIKE '%|')";
-    int rc = sqlite3_prepare_v2(connection(), sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(statement);
-    const bool any = rc == SQLITE_ROW && sqlite3_column_int(statement, 0) != 0;
-    const bool failed = rc != SQLITE_ROW;
-    sqlite3_finalize(statement);
-    if (failed)
-        throw sqliteError(db_, rc, "looking for sealed values", path_);
-    return any;
+QString Database::openSealed(const std::function<QString(const QByteArray& key)>& open) {
+    using Lookup = platform::SecretStore::Lookup;
+    const auto unavailable = [](const platform::SecretStore::KeyLookup& lookup) {
+        return SealingKeyUnavailable("The key that seals the personal key cannot be reached now: " +
+                                         lookup.reason.toStdString(),
+                                     lookup.outcome == Lookup::Unknown);
+    };
+    try {
+        const platform::SecretStore::KeyLookup sealing = secrets_.findSealingKey();
+        if (sealing.outcome == Lookup::Unknown || sealing.outcome == Lookup::Unreachable)
+            throw unavailable(sealing);
+        if (sealing.outcome == Lookup::Missing)
+            throw UnsealError(
+                "There is no sealing key on this machine to open the personal key; sign in again");
+        try {
+            return open(sealing.key);
+        } catch (const UnsealError&) {
+            const platform::SecretStore::KeyLookup other = secrets_.findOtherSealingKey();
+            if (other.outcome == Lookup::Found)
+                return open(other.key);
+            if (other.outcome == Lookup::Unknown || other.outcome == Lookup::Unreachable)
+                throw unavailable(other);
+            throw;
+        }
+    } catch (const platform::SecretStoreError& error) {
+        throw DatabaseError(std::string("The key that seals the personal key is not available: ") +
+                            error.what());
+    }
 }
 
 } // namespace orvex::store

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -18,11 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The sealing key may exist but cannot be reached now (a keyring that does not answer or is locked, no
-// session bus) while sealed values depend on it: worth trying again later. No key is made meanwhile.
+// A sealed value that no key at hand opens, while the key that may open it cannot be reached now. It
+// may answer soon (a keyring that does not answer in time, or is locked), so that trying again is worth
+// a short wait; or not while this process runs (no session bus to reach the keyring).
 class SealingKeyUnavailable : public DatabaseError {
 public:
-    using DatabaseError::DatabaseError;
+    SealingKeyUnavailable(const std::string& what, bool mayAnswerSoon)
+        : DatabaseError(what), mayAnswerSoon_(mayAnswerSoon) {}
+    bool mayAnswerSoon() const { return mayAnswerSoon_; }
+
+private:
+    bool mayAnswerSoon_;
 };
 
 // A sealed value that the sealing key at hand cannot open: sealed on another machine or under a key
@@ -46,16 +53,18 @@ public:
     // renamed or replaced meanwhile. Throws DatabaseError.
     sqlite3* connection();
     platform::SecretStore& secrets() { return secrets_; }
-    // The sealing key of this machine. A new one is made only when none exists anywhere, or when none
-    // can be reached and the file holds no sealed value. Throws SealingKeyUnavailable when a key may
-    // exist but cannot be reached and sealed values depend on it, DatabaseError on other failures.
+    // The key new values are sealed with: the one found, else a new one. A key that may exist but
+    // cannot be reached now is not waited for: the new one never replaces it, and what was sealed under
+    // it is still opened with it (openSealed). Throws DatabaseError.
     QByteArray sealingKey();
+    // `open` (an unsealing) with the sealing key, and when that key does not open the value, with the
+    // other key the secret store keeps. Never makes a key. Throws UnsealError when no key of this
+    // machine opens the value, SealingKeyUnavailable when the key that may open it cannot be reached
+    // now, DatabaseError on other failures.
+    QString openSealed(const std::function<QString(const QByteArray& key)>& open);
 
 private:
     bool fileMoved() const;
-
-    // The credentials or an unsent activity hold a sealed personal key.
-    bool holdsSealedValues();
 
     QString path_;
     platform::SecretStore& secrets_;

@@ -159,11 +159,11 @@ QString Query::fieldAsText(int position) const {
     case AtRest::Plain:
         return plain;
     case AtRest::SealedKey:
-        return unsealKey(plain, db_->sealingKey());
+        return db_->openSealed([&plain](const QByteArray& key) { return unsealKey(plain, key); });
     case AtRest::SealedCredentialText:
         if (plain.endsWith(u'|')) // no key stored: nothing to unseal
             return plain;
-        return unsealCredentialText(plain, db_->sealingKey());
+        return db_->openSealed([&plain](const QByteArray& key) { return unsealCredentialText(plain, key); });
     }
     return plain;
 }

@@ -32,6 +32,19 @@ GridData gridOf(Query query, const QString& maskedColumn = {}) {
     return grid;
 }
 
+// Whether the sealed field at `position` of the row opens with a key this machine has at hand now. A row
+// that does not waits: for a sign-in of its account, or for the keyring that holds its key.
+bool opensNow(const Query& row, int position) {
+    try {
+        row.fieldAsText(position);
+        return true;
+    } catch (const UnsealError&) {
+        return false;
+    } catch (const SealingKeyUnavailable&) {
+        return false;
+    }
+}
+
 // Unsent rows of this account whose credentials the key at hand cannot open (sealed under a key that
 // is gone) are sealed again with the personal key just signed in with, so they are sent in their turn.
 void resealUnopenableRows(Database& db, const QString& kodf, const QString& login, const QString& orvexkey) {
@@ -43,13 +56,9 @@ void resealUnopenableRows(Database& db, const QString& kodf, const QString& logi
                    {AtRest::Plain, AtRest::SealedCredentialText});
         rows.bind(1, kodf + u'|' + login + u'|');
         rows.open();
-        for (; !rows.eof(); rows.next()) {
-            try {
-                rows.fieldAsText(1);
-            } catch (const UnsealError&) {
+        for (; !rows.eof(); rows.next())
+            if (!opensNow(rows, 1))
                 unopenable.push_back(rows.fieldAsText(0).toLongLong());
-            }
-        }
     }
     if (unopenable.empty())
         return;
@@ -138,13 +147,8 @@ Query sql_select_next_unsent(Database& db) {
     Query query = opened(Query(db, kSelectNextUnsentSql, std::move(atRest)));
     // A row whose credentials this machine's key cannot open waits for a sign-in of its account
     // (sql_update_credentials seals it again) and does not hold up the rows after it.
-    for (; !query.eof(); query.next()) {
-        try {
-            query.fieldAsText(kRestCPosition);
-            break;
-        } catch (const UnsealError&) {
-        }
-    }
+    while (!query.eof() && !opensNow(query, kRestCPosition))
+        query.next();
     return query;
 }
 
@@ -153,13 +157,9 @@ int sql_count_unopenable_unsent(Database& db) {
     atRest[kRestCPosition] = AtRest::SealedCredentialText;
     Query query = opened(Query(db, kSelectNextUnsentSql, std::move(atRest)));
     int count = 0;
-    for (; !query.eof(); query.next()) {
-        try {
-            query.fieldAsText(kRestCPosition);
-        } catch (const UnsealError&) {
+    for (; !query.eof(); query.next())
+        if (!opensNow(query, kRestCPosition))
             ++count;
-        }
-    }
     return count;
 }
 

@@ -21,7 +21,7 @@ Query sql_select_credentials(Database& db);
 // Writes the twelve settings of the monitor state; the server columns stay as they are.
 void sql_update_settings(Database& db, const app::Settings& settings);
 // Stores the three credentials; the key is sealed. With a key, the unsent rows of the same company code
-// and login that the sealing key at hand cannot open are sealed again with it.
+// and login that no key at hand opens now are sealed again with it.
 void sql_update_credentials(Database& db, const QString& kodf, const QString& login, const QString& orvexkey);
 void sql_clear_credentials(Database& db);
 void sql_delete_sent_activities(Database& db);
@@ -41,8 +41,8 @@ void sql_insert_activity(Database& db, const ActivityRow& row);
 // The oldest unsent row whose credentials can be opened; rows that cannot wait and are passed over.
 // Positions as text: 0 typ, 1 unix_start, 2 unix_stop, 3 nazov, 4 app_name, 5 rest_c (unsealed), 6 porc.
 Query sql_select_next_unsent(Database& db);
-// Unsent rows whose credentials cannot be opened with this machine's key: they wait for a sign-in of
-// their account.
+// Unsent rows whose credentials no key at hand opens now: they wait for a sign-in of their account, or
+// for the keyring that holds their key to be reached.
 int sql_count_unopenable_unsent(Database& db);
 // Its text, for a look at the query plan.
 extern const char* const kSelectNextUnsentSql;
@@ -50,7 +50,7 @@ extern const char* const kSelectNextUnsentSql;
 void sql_mark_sent(Database& db, const QString& sent, const QString& porc);
 // Position 0: jazyk, one row per language, ascending.
 Query sql_select_languages(Database& db);
-// Positions 1 to 43: the texts of the language.
+// Positions 1 to 45: the texts of the language (44 and 45 only in files made since they were added).
 Query sql_select_dictionary(Database& db, const QString& language);
 
 // What a diagnostics grid shows: column titles and rows of text. The activities grid masks the key

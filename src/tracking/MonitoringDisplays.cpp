@@ -7,28 +7,22 @@
 namespace orvex::tracking {
 namespace {
 
-void showMonitoringLine(app::Agent& agent, const QString& status, const QString& text, app::TColor dot,
-                        const QString& memoLine) {
+void showMonitoringLine(app::Agent& agent, const QString& status) {
     agent.state.mode.status = status;
-    agent.screen.LabelStatus = text;
-    agent.screen.Gulicka = dot;
-    agent.state.tray.memo1_line1 = memoLine;
-    app::RebuildStatusMemo(agent);
+    app::ShowMonitoringLine(agent);
 }
 
 } // namespace
 
 void EnterWorkingDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::run_normal, s.texts[app::Text::preklad_g1_green], app::clLime,
-                       s.texts[app::Text::preklad_memoL1_green]);
+    showMonitoringLine(agent, app::words::run_normal);
     agent.screen.DL[38] = s.texts[app::Text::preklad_g1_green];
 }
 
 void EnterInactiveDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::run_inactive, s.texts[app::Text::preklad_g1_orange], app::clOrange,
-                       s.texts[app::Text::preklad_memoL1_orange]);
+    showMonitoringLine(agent, app::words::run_inactive);
     ClearActivityRecords(agent);
     ResetRecordLabels(agent);
     agent.screen.DL[38] = s.texts[app::Text::preklad_g1_orange];
@@ -36,8 +30,7 @@ void EnterInactiveDisplay(app::Agent& agent) {
 
 void EnterOffHoursDisplay(app::Agent& agent) {
     const app::MonitorState& s = agent.state;
-    showMonitoringLine(agent, app::words::out_of_workhours, s.texts[app::Text::preklad_g1_silver],
-                       app::clSilver, s.texts[app::Text::preklad_memoL1_silver]);
+    showMonitoringLine(agent, app::words::out_of_workhours);
     ClearActivityRecords(agent);
     ResetRecordLabels(agent);
     ResetInputLabels(agent);

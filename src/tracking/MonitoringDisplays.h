@@ -4,8 +4,9 @@
 
 namespace orvex::tracking {
 
-// The monitoring line of the status panel (dot 1), as the master tick enters it. The tray icon is
-// left to the tick, which changes it only when working hours begin or end.
+// The monitoring line of the status panel (dot 1), as the master tick enters it; while the desktop
+// adapter cannot record, the line says so in place of the state's own (app::ShowMonitoringLine). The
+// tray icon is left to the tick, which changes it only when working hours begin or end.
 
 // Inside working hours, the user active: "run_normal", lime. The records stay.
 void EnterWorkingDisplay(app::Agent& agent);

@@ -6,6 +6,13 @@
 namespace orvex::ui {
 namespace {
 
+// The texts of dot 1 while the desktop adapter cannot record, for data files made before the dictionary
+// had them.
+const QString kNotRecording = QStringLiteral("Not recording: this desktop cannot be read.");
+const QString kNotRecordingMemo =
+    QStringLiteral("Nothing is recorded while the program in the foreground cannot be read on this desktop. "
+                   "The note at the top says what to do; recording starts as soon as it can.");
+
 QString comboBox1Text(const app::ScreenModel& screen) {
     const int index = screen.ComboBox1ItemIndex;
     return index >= 0 && index < screen.ComboBox1Items.size() ? screen.ComboBox1Items.at(index) : QString();
@@ -76,6 +83,14 @@ void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
     for (std::size_t i = 0; i < app::kTimedPauseMinutes.size(); ++i)
         screen.TimedPauseItems[i].Caption =
             QString::number(app::kTimedPauseMinutes[i]) + QLatin1Char(' ') + row.fieldAsText(42);
+    // Columns added to the dictionary since the first data files were made; such a file has none.
+    auto putAdded = [&row](int position, QString& target, const QString& fallback) {
+        target = position < row.fieldCount() ? row.fieldAsText(position) : QString();
+        if (target.isEmpty())
+            target = fallback;
+    };
+    putAdded(44, s.texts[app::Text::preklad_g1_red], kNotRecording);
+    putAdded(45, s.texts[app::Text::preklad_memoL1_red], kNotRecordingMemo);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ constexpr auto kAgentWindowTitle = "Orvex Desktop App";
 
 AgentRun::AgentRun() : AgentRun(Options{}) {}
 
-AgentRun::AgentRun(Options options) {
+AgentRun::AgentRun(Options options) : busAddress_(options.busAddress) {
     if (!temp_.isValid())
         throw std::runtime_error("no temporary folder");
     desktop_ = std::make_unique<x11::PrivateDesktop>();
@@ -72,7 +72,10 @@ void AgentRun::startAgent() {
 }
 
 void AgentRun::launchAgent() {
-    agent_ = home_->startAgent(QStringLiteral("agent.log"));
+    QProcessEnvironment environment = home_->environment();
+    if (!busAddress_)
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    agent_ = home_->startAgent(environment, QStringLiteral("agent.log"));
     ++agentStarts_;
     if (desktop_->waitForWindow(QString::fromLatin1(kAgentWindowTitle), 30s).isEmpty())
         throw std::runtime_error("the agent's window did not appear (start " + std::to_string(agentStarts_) +
@@ -118,6 +121,10 @@ bool AgentRun::busyFor(Seconds duration, Seconds every) {
 
 int AgentRun::visibleAgentWindows() {
     return int(desktop_->visibleWindows(QString::fromLatin1(kAgentWindowTitle)).size());
+}
+
+QString AgentRun::keyFile() const {
+    return home_->root() + QStringLiteral("/config/orvex-desktop-app/sealing.key");
 }
 
 std::vector<ActivityRow> AgentRun::serverRows() const {

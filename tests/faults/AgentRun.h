@@ -26,6 +26,8 @@ public:
     struct Options {
         QString workDir;   // where data.orvex and icons/ are; empty: a folder of the run's own
         bool icons = true; // copy icons/ into the working folder
+        // False: the agent starts without DBUS_SESSION_BUS_ADDRESS, as outside a desktop session.
+        bool busAddress = true;
     };
 
     AgentRun();
@@ -67,6 +69,8 @@ public:
     int visibleAgentWindows();
 
     QString workDir() const { return home_->workDir(); }
+    // The sealing key file the agent and orvex-datafile keep (no keyring is reachable).
+    QString keyFile() const;
     QString dataFile() const { return home_->dataFile(); }
     QString folder() const { return temp_.path(); }
     DemoServer& server() { return *server_; }
@@ -93,6 +97,7 @@ private:
     QList<QByteArray> windows_;
     int nextWindow_ = 0;
     int agentStarts_ = 0;
+    bool busAddress_ = true;
 };
 
 // Each row's start before its stop, rows in recording order without overlaps; an empty text when so,

@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
+#include "support/agent/SignInPanel.h"
 #include "support/demo/DemoServer.h"
 #include "support/x11/PrivateDesktop.h"
 
@@ -68,12 +69,6 @@ const QStringList kServerSettings = {
     QStringLiteral("rest_timeout=3"),      QStringLiteral("dwnl_set_interval=600"),
     QStringLiteral("prac_cas_od=0:00"),    QStringLiteral("prac_cas_do=23:59"),
 };
-
-// Where the sign-in panel's fields and button are, inside the main window.
-constexpr int kFieldX = 230;
-constexpr int kCompanyY = 224;
-constexpr int kButtonX = 352;
-constexpr int kButtonY = 394;
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -234,23 +229,11 @@ protected:
         return QRegularExpression(pattern).match(server_->log()).hasMatch();
     }
 
-    // Types the credentials into the panel's fields (replacing what they hold) and clicks the button; a
-    // try made while the splash panel was still up is made again.
     void signInOnThePanel(const QByteArray& window) {
-        const auto signedIn = [this] { return server_->acceptedSignIns() > 0; };
-        for (int attempt = 0; attempt < 3 && !signedIn(); ++attempt) {
-            ASSERT_TRUE(desktop_->activate(window));
-            ASSERT_TRUE(desktop_->click(window, kFieldX, kCompanyY));
-            for (const QString& text :
-                 {QStringLiteral("DEMO"), QStringLiteral("demo"), QStringLiteral("demo-key")}) {
-                ASSERT_TRUE(desktop_->key("ctrl+a"));
-                ASSERT_TRUE(desktop_->type(text));
-                ASSERT_TRUE(desktop_->key("Tab"));
-            }
-            ASSERT_TRUE(desktop_->click(window, kButtonX, kButtonY));
-            waitFor(signedIn, 10s);
-        }
-        ASSERT_TRUE(signedIn()) << "the sign-in typed on the panel did not go through";
+        ASSERT_TRUE(testing::signInOnThePanel(*desktop_, window, QStringLiteral("DEMO"),
+                                              QStringLiteral("demo"), QStringLiteral("demo-key"),
+                                              [this] { return server_->acceptedSignIns() > 0; }))
+            << "the sign-in typed on the panel did not go through";
     }
 
     void report() {

@@ -7,6 +7,7 @@
 #include "store/DataFileDamage.h"
 #include "store/Statements.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -14,7 +15,7 @@ namespace orvex::app {
 namespace {
 
 const QString kAlreadyRunning = QStringLiteral("Orvex Desktop App is already running.");
-const QString kWaitingForKeyring = QStringLiteral("Waiting for the desktop keyring ...");
+const QString kWaitingForKeyring = QStringLiteral("Waiting for the desktop keyring ... (sign-in in %1 s)");
 const QString kKeyCannotBeOpened =
     QStringLiteral("The stored sign-in cannot be opened on this computer. Please sign in again.");
 
@@ -50,13 +51,54 @@ bool runSplashStep(Agent& agent, const QString& failureText, const std::function
     return true;
 }
 
-// The sealing key may exist but does not answer (a locked keyring at log-in, a session bus not up yet):
-// the splash says so and the step is tried again; no key is made meanwhile.
+// Whether the wait for the sealing key has run out. A clock set back behind the wait's start ends it too,
+// so that no change of the clock makes it endless.
+bool sealingKeyWaitIsOver(const Agent& agent) {
+    const std::int64_t now = UnixNow(agent);
+    const std::int64_t ends = agent.state.startup.sealingKeyWaitEnds;
+    return now >= ends || now < ends - kSealingKeyWaitSeconds;
+}
+
+void showSealingKeyWait(Agent& agent) {
+    const std::int64_t left = agent.state.startup.sealingKeyWaitEnds - UnixNow(agent);
+    showSplashStatus(agent,
+                     kWaitingForKeyring.arg(std::clamp<std::int64_t>(left, 0, kSealingKeyWaitSeconds)));
+}
+
+// Whether CRED waits (on) for a sealing key that cannot be reached now: only for one that may answer soon
+// (a locked keyring at log-in, one slow to answer), and only until the wait runs out; no key is made
+// meanwhile. A keyring that cannot be reached at all (no session bus) is not waited for.
+bool waitsForSealingKey(Agent& agent, bool mayAnswerSoon) {
+    StartupProgress& progress = agent.state.startup;
+    if (mayAnswerSoon && progress.sealingKeyWait == SealingKeyWait::NotWaiting) {
+        progress.sealingKeyWait = SealingKeyWait::Waiting;
+        progress.sealingKeyWaitEnds = UnixNow(agent) + kSealingKeyWaitSeconds;
+    }
+    if (mayAnswerSoon && progress.sealingKeyWait == SealingKeyWait::Waiting && !sealingKeyWaitIsOver(agent))
+        return true;
+    progress.sealingKeyWait = SealingKeyWait::Over;
+    progress.sealingKeyWaitEnds = 0;
+    return false;
+}
+
+// The splash says how long the wait may last, and the step is tried again.
 void waitForSealingKey(Agent& agent) {
-    showSplashStatus(agent, kWaitingForKeyring);
+    showSealingKeyWait(agent);
     agent.state.startup.CredRetryAt = UnixNow(agent) + kCredRetrySeconds;
     if (agent.timers.CredRetryTimer != nullptr)
         agent.timers.CredRetryTimer->setEnabled(true);
+}
+
+// The stored sign-in cannot be used here (the key it was sealed under is gone, or was not reached in
+// time): it counts as absent, and the sign-in panel asks for it with the company and login filled in and
+// a line saying why. Signing in seals it, and the account's waiting rows, again.
+void offerSignInAgain(Agent& agent, const std::exception_ptr& cause) {
+    MonitorState& s = agent.state;
+    NoteError(agent, lcStartup(), cause);
+    s.credentials.orvexkey.clear();
+    agent.screen.EditCompany = s.credentials.kodf;
+    agent.screen.EditLogin = s.credentials.login;
+    agent.screen.LabelLoginNote = kKeyCannotBeOpened;
 }
 
 // Whether another copy holds this user's session. A check that cannot be made is reported and does not
@@ -99,7 +141,7 @@ void FormCreate(Agent& agent) {
     s.tray.DefaultIconPath = kIconGrey;
     s.tray.GreenIconPath = kIconGreyGreenDot;
     s.tray.RedIconPath = kIconGreyRedDot;
-    if (!agent.screen.DesktopNotice.isEmpty())
+    if (!s.desktop.canRecord())
         SetTrayIconFile(agent, s.tray.DefaultIconPath);
     s.schedule.NextSendActTime = SecondOfDayNow(agent);
     s.schedule.NextGetSettingsTime = 10;
@@ -180,27 +222,31 @@ void Button2Click(Agent& agent) {
         agent.timers.CredRetryTimer->setEnabled(false);
     showSplashStatus(agent, QStringLiteral("Loading login data ..."));
     agent.screen.LabelLoginNote.clear();
-    bool waitsForKey = false;
+    std::exception_ptr keyProblem;
+    bool keyMayAnswerSoon = false;
     const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading login data"), [&] {
         try {
             store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
             s.credentials.kodf = MDBQuery1.fieldAsText(1);
             s.credentials.login = MDBQuery1.fieldAsText(2);
             s.credentials.orvexkey = MDBQuery1.fieldAsText(3);
-        } catch (const store::SealingKeyUnavailable&) {
-            waitsForKey = true;
+        } catch (const store::SealingKeyUnavailable& unavailable) {
+            keyProblem = std::current_exception();
+            keyMayAnswerSoon = unavailable.mayAnswerSoon();
         } catch (const store::UnsealError&) {
-            // The key it was sealed under is gone (the file was copied here, the keyring was reset): the
-            // stored sign-in counts as absent, and the panel asks for it with the company and login filled.
-            s.credentials.orvexkey.clear();
-            agent.screen.EditCompany = s.credentials.kodf;
-            agent.screen.EditLogin = s.credentials.login;
-            agent.screen.LabelLoginNote = kKeyCannotBeOpened;
+            // The key it was sealed under is gone (the file was copied here, the key file was lost).
+            offerSignInAgain(agent, std::current_exception());
         }
     });
-    if (waitsForKey) {
-        waitForSealingKey(agent);
-        return;
+    if (keyProblem) {
+        if (waitsForSealingKey(agent, keyMayAnswerSoon)) {
+            waitForSealingKey(agent);
+            return;
+        }
+        offerSignInAgain(agent, keyProblem);
+    } else if (loaded) {
+        s.startup.sealingKeyWait = SealingKeyWait::NotWaiting;
+        s.startup.sealingKeyWaitEnds = 0;
     }
     if (!loaded)
         return;
@@ -213,9 +259,13 @@ void Button2Click(Agent& agent) {
 }
 
 void CredRetryTimerTimer(Agent& agent) {
-    const MonitorState& s = agent.state;
-    if (s.startup.CredRetryAt != 0 && UnixNow(agent) >= s.startup.CredRetryAt)
+    const StartupProgress& progress = agent.state.startup;
+    if (progress.CredRetryAt == 0)
+        return;
+    if (UnixNow(agent) >= progress.CredRetryAt || sealingKeyWaitIsOver(agent))
         Button2Click(agent);
+    else
+        showSealingKeyWait(agent);
 }
 
 void Button5Click(Agent& agent) {

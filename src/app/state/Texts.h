@@ -37,6 +37,9 @@ enum class Text : std::size_t {
     preklad_memoL2_problem,
     preklad_lastact_error,
     preklad_please_update,
+    // Dot 1 while the desktop adapter cannot record; added to the dictionary later (see ui::Button4Click).
+    preklad_g1_red,
+    preklad_memoL1_red,
     Count
 };
 

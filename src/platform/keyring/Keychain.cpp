@@ -1,6 +1,7 @@
 #include "platform/keyring/Keychain.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
@@ -60,8 +61,10 @@ Keychain::Keychain(QString service, QString account, int timeoutMs)
     : service_(std::move(service)), account_(std::move(account)), timeoutMs_(timeoutMs) {}
 
 bool Keychain::reachable() {
+    // Without an address nothing is asked: the bus library might start a bus of its own.
     return QCoreApplication::instance() != nullptr &&
-           !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+           !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+           QDBusConnection::sessionBus().isConnected();
 }
 
 Keychain::Result Keychain::read() const {

@@ -24,7 +24,8 @@ public:
 
     Keychain(QString service, QString account, int timeoutMs);
 
-    // False when asking would only wait: no application event loop, or no session bus to reach a keyring.
+    // False when asking would only wait: no application event loop, or no session bus to reach a keyring
+    // (no address, or nothing answers there).
     static bool reachable();
 
     Result read() const;

@@ -11,6 +11,12 @@ SecretStore::KeyLookup unknown(const QString& reason) {
     return {SecretStore::Lookup::Unknown, {}, reason};
 }
 
+SecretStore::KeyLookup noSessionBus() {
+    return {SecretStore::Lookup::Unreachable,
+            {},
+            QStringLiteral("the desktop keyring cannot be reached (no session bus)")};
+}
+
 } // namespace
 
 KeyringSecretStore::KeyringSecretStore() : KeyringSecretStore(Options{}) {}
@@ -33,7 +39,7 @@ SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
     }
 
     if (!Keychain::reachable())
-        return unknown(QStringLiteral("the desktop keyring cannot be reached (no session bus)"));
+        return noSessionBus();
     const Keychain keychain(options_.service, options_.account, options_.keyringTimeoutMs);
     const Keychain::Result found = keychain.read();
     switch (found.outcome) {
@@ -54,6 +60,41 @@ SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
         break;
     }
     return unknown(QStringLiteral("the desktop keyring did not answer: ") + found.error);
+}
+
+SecretStore::KeyLookup KeyringSecretStore::findOtherSealingKey() {
+    if (source_ != QLatin1String("file"))
+        return {Lookup::Missing, {}, {}};
+    const auto now = std::chrono::steady_clock::now();
+    if (otherKey_ &&
+        (otherKey_->outcome != Lookup::Unknown || now - otherKeyAskedAt_ < options_.otherKeyRetry))
+        return *otherKey_;
+    otherKeyAskedAt_ = now;
+    if (!Keychain::reachable()) {
+        otherKey_ = noSessionBus();
+        return *otherKey_;
+    }
+    const Keychain::Result found =
+        Keychain(options_.service, options_.account, options_.keyringTimeoutMs).read();
+    switch (found.outcome) {
+    case Keychain::Outcome::Done:
+        // A damaged entry opens nothing; neither does the file's own key a second time.
+        otherKey_ = found.data.size() == kSealingKeyBytes && found.data != key_
+                        ? KeyLookup{Lookup::Found, found.data, {}}
+                        : KeyLookup{Lookup::Missing, {}, {}};
+        break;
+    case Keychain::Outcome::NotFound:
+    case Keychain::Outcome::NoKeyring:
+        otherKey_ = KeyLookup{Lookup::Missing, {}, {}};
+        break;
+    case Keychain::Outcome::Denied:
+        otherKey_ = unknown(QStringLiteral("the desktop keyring is locked or refused: ") + found.error);
+        break;
+    case Keychain::Outcome::Unavailable:
+        otherKey_ = unknown(QStringLiteral("the desktop keyring did not answer: ") + found.error);
+        break;
+    }
+    return *otherKey_;
 }
 
 QByteArray KeyringSecretStore::makeSealingKey() {

@@ -3,6 +3,8 @@
 #include "platform/SecretStore.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace orvex::platform::keyring {
 
@@ -12,9 +14,14 @@ namespace orvex::platform::keyring {
 // 1. A key file: once a key was made there it stays there, and no keyring is asked.
 // 2. The keyring, when a session bus exists: its entry (Found); no entry, or no keyring service on the
 //    bus at all (Missing).
-// 3. No session bus (outside the desktop session, or a bus that is not up yet), a keyring that does
-//    not answer in time, or one that refuses (locked): Unknown, since the key may well be there.
-// A new key goes into the keyring when it answered the last look-up, else into a new key file.
+// 3. No session bus (started outside the desktop session): Unreachable, since the key may well be in a
+//    keyring this process cannot reach. A keyring that does not answer in time, or one that refuses
+//    (locked): Unknown.
+// A new key goes into the keyring when it answered the last look-up without an entry, else into a new
+// key file. A key file made while the keyring could not be reached leaves the keyring's entry alone:
+// the file's key seals from then on (every later run finds it first, with a session bus or without),
+// and the keyring's key, once it can be reached, still opens what was sealed under it
+// (`findOtherSealingKey`).
 class KeyringSecretStore final : public SecretStore {
 public:
     struct Options {
@@ -22,6 +29,7 @@ public:
         QString service = QStringLiteral("orvex-desktop-app"); // the keyring entry's service and account
         QString account = QStringLiteral("sealing-key");
         int keyringTimeoutMs = 3000;
+        std::chrono::seconds otherKeyRetry{60};
     };
 
     KeyringSecretStore();
@@ -29,6 +37,10 @@ public:
 
     KeyLookup findSealingKey() override;
     QByteArray makeSealingKey() override;
+    // With the key from the file: the keyring's key, when there is one and it differs. A keyring that
+    // does not answer is asked again at most once per `otherKeyRetry`, so that rows passed over one by
+    // one do not each wait for it.
+    KeyLookup findOtherSealingKey() override;
     // Where the key came from: "keyring", "file" or empty before one was found or made. For messages.
     const QString& source() const { return source_; }
 
@@ -37,6 +49,8 @@ private:
     QByteArray key_;
     QString source_;
     bool keyringAnswered_ = false; // the last look-up reached a keyring that had no entry
+    std::optional<KeyLookup> otherKey_;
+    std::chrono::steady_clock::time_point otherKeyAskedAt_{};
 };
 
 } // namespace orvex::platform::keyring

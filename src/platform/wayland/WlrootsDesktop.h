@@ -63,6 +63,7 @@ private:
     std::unique_ptr<IdlePresence> presence_;
     std::function<void()> onForegroundChange_;
     bool factsRead_ = false;
+    bool listedWindows_ = false; // a connection offered the foreign-toplevel protocol
 };
 
 } // namespace orvex::platform::wayland

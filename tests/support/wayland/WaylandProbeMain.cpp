@@ -5,7 +5,8 @@
 //   --kwin SCRIPT  the KWin adapter with that script; first line: whether the script runs
 //   gnome          the GNOME Shell adapter on the session bus; first line, and again on each change:
 //                  whether the extension answers
-//   choose         the adapter the agent would choose for this session: one line, then the end
+//   choose         the adapter the agent would choose for this session and the warnings the choice logged:
+//                  one line, then the end
 // SIGTERM ends the event loop, so the adapter ends as in the agent (the KWin script unloaded).
 #include "entry/DesktopChoice.h"
 #include "entry/QuitOnSignal.h"
@@ -15,6 +16,7 @@
 #include "tracking/CaptureRules.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -57,15 +59,29 @@ int probe(QCoreApplication& application, platform::Desktop& desktop) {
     return QCoreApplication::exec();
 }
 
+QJsonArray* warnings = nullptr;
+
+// Keeps the warnings; prints every message as Qt would.
+void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && warnings != nullptr)
+        warnings->append(text);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "choose") {
+        QJsonArray logged;
+        warnings = &logged;
+        qInstallMessageHandler(keepWarnings);
         const entry::ChosenDesktop chosen = entry::BuildDesktop();
-        writeLine(
-            {{"event", "choice"}, {"adapter", chosen.choice.adapterName}, {"notice", chosen.choice.notice}});
+        writeLine({{"event", "choice"},
+                   {"adapter", chosen.choice.adapterName},
+                   {"notice", chosen.choice.notice},
+                   {"warnings", logged}});
         return 0;
     }
     entry::quitOnSignals();

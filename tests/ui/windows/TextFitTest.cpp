@@ -68,6 +68,7 @@ TEST(TranslatedTexts, FitTheirControlsInEveryLanguage) {
             {"preklad_g1_orange", *status.LabelStatus, s.texts[app::Text::preklad_g1_orange], noticeTop},
             {"preklad_g1_silver", *status.LabelStatus, s.texts[app::Text::preklad_g1_silver], noticeTop},
             {"preklad_g1_blue", *status.LabelStatus, s.texts[app::Text::preklad_g1_blue], noticeTop},
+            {"preklad_g1_red", *status.LabelStatus, s.texts[app::Text::preklad_g1_red], noticeTop},
             {"preklad_g2_blue", *status.LabelOznam, s.texts[app::Text::preklad_g2_blue]},
             {"preklad_g2_ok1", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok1]},
             {"preklad_g2_ok2", *status.LabelOznam, s.texts[app::Text::preklad_g2_ok2]},

@@ -1,6 +1,7 @@
 #include "entry/DesktopChoice.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace orvex::entry;
 
@@ -44,6 +45,7 @@ TEST_P(DesktopChoiceTable, PicksTheAdapterAndSaysWhyNone) {
     EXPECT_EQ(asked, c.compositorAsked);
     EXPECT_EQ(busAsked, c.busAsked);
     EXPECT_FALSE(choice.adapterName.isEmpty());
+    EXPECT_FALSE(choice.reason.isEmpty());
     if (c.notice.isEmpty())
         EXPECT_TRUE(choice.notice.isEmpty()) << choice.notice.toStdString();
     else
@@ -164,5 +166,56 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("no desktop session"),
                                  false}),
     [](const ::testing::TestParamInfo<ChoiceCase>& param) { return std::string(param.param.label); });
+
+struct Logged {
+    QtMsgType type;
+    QString text;
+};
+std::vector<Logged>* logged = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    logged->push_back({type, text});
+}
+
+// What LogDesktopChoice writes for a choice.
+std::vector<Logged> logOf(const DesktopChoice& choice) {
+    std::vector<Logged> messages;
+    logged = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    LogDesktopChoice(choice);
+    qInstallMessageHandler(previous);
+    logged = nullptr;
+    return messages;
+}
+
+// On GNOME the compositor is probed for a protocol it does not offer, and KWin on the bus: the log says
+// so once, as the reason of the choice, at info level. Only what the user should do is a warning.
+TEST(DesktopChoiceLog, OneInfoLineSaysWhichAdapterAndWhyAndOnlyWhatToDoIsAWarning) {
+    SessionProbes probes;
+    probes.compositorListsWindows = [] { return false; };
+    probes.kwinOnBus = [] { return false; };
+    probes.gnomeExtensionAnswers = [] { return false; };
+    const SessionFacts gnome{wayland, socket, display, QStringLiteral("ubuntu:GNOME")};
+    const DesktopChoice withoutExtension = ChooseDesktop(gnome, probes);
+    for (const char* part : {"XDG_SESSION_TYPE is wayland", "does not list its windows",
+                             "KWin is not on the session bus", "ubuntu:GNOME", "extension does not answer"})
+        EXPECT_TRUE(withoutExtension.reason.contains(QLatin1String(part)))
+            << withoutExtension.reason.toStdString();
+    const std::vector<Logged> log = logOf(withoutExtension);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].type, QtInfoMsg);
+    EXPECT_EQ(log[0].text, QStringLiteral("Desktop adapter: none (GNOME Shell extension not enabled); ") +
+                               withoutExtension.reason);
+    EXPECT_EQ(log[1].type, QtWarningMsg);
+    EXPECT_EQ(log[1].text, withoutExtension.notice);
+
+    probes.gnomeExtensionAnswers = [] { return true; };
+    const std::vector<Logged> recording = logOf(ChooseDesktop(gnome, probes));
+    ASSERT_EQ(recording.size(), 1u);
+    EXPECT_EQ(recording[0].type, QtInfoMsg);
+    EXPECT_TRUE(
+        recording[0].text.startsWith(QStringLiteral("Desktop adapter: Wayland (GNOME Shell extension); ")))
+        << recording[0].text.toStdString();
+}
 
 } // namespace

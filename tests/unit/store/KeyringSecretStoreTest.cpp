@@ -47,24 +47,29 @@ TEST_F(KeyringSecretStoreTest, WithoutASessionBusTheKeyLivesInAnOwnerOnlyFile) {
     EXPECT_EQ(nextRun.sealingKey(), key);
 }
 
-TEST_F(KeyringSecretStoreTest, AnUnreachableKeyringFallsBackToTheFileOnlyWhenNothingIsSealed) {
+// No session bus (no address, or nothing answers at it): the keyring cannot be reached, which no wait
+// mends. A key made then goes into a file, found first by every later run; the keyring, which may hold
+// the key values were sealed under before, stays the other key, asked for again only after a while.
+TEST_F(KeyringSecretStoreTest, WithoutASessionBusTheKeyringIsUnreachableAndANewKeyGoesIntoAFile) {
     for (const char* bus : {"", "unix:path=/nonexistent/orvex-test-bus"}) {
         SCOPED_TRACE(bus);
         QFile::remove(keyFile());
         if (*bus != 0)
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         KeyringSecretStore store;
-        EXPECT_EQ(store.findSealingKey().outcome, SecretStore::Lookup::Unknown);
-        // Sealed values may depend on a key in the keyring: none is made meanwhile.
-        EXPECT_THROW(store.sealingKey(true), SecretStoreError);
-        EXPECT_FALSE(QFile::exists(keyFile()));
-        const QByteArray key = store.sealingKey(false);
+        const SecretStore::KeyLookup none = store.findSealingKey();
+        EXPECT_EQ(none.outcome, SecretStore::Lookup::Unreachable);
+        EXPECT_TRUE(none.reason.contains(QStringLiteral("no session bus"))) << qPrintable(none.reason);
+        EXPECT_FALSE(QFile::exists(keyFile())) << "a look-up made a key";
+
+        const QByteArray key = store.sealingKey();
         EXPECT_EQ(store.source(), QStringLiteral("file"));
         EXPECT_EQ(KeyFile(keyFile()).read(), key);
         KeyringSecretStore nextRun;
         const SecretStore::KeyLookup found = nextRun.findSealingKey();
         EXPECT_EQ(found.outcome, SecretStore::Lookup::Found);
         EXPECT_EQ(found.key, key);
+        EXPECT_EQ(nextRun.findOtherSealingKey().outcome, SecretStore::Lookup::Unreachable);
     }
 }
 

@@ -80,53 +80,78 @@ TEST_F(SealingTest, AnotherMachinesKeyFailsClearly) {
     EXPECT_EQ(sql_count_unopenable_unsent(*db), 0);
 }
 
-// Where the sealing key stands, and whether the store may make one.
+using Lookup = platform::SecretStore::Lookup;
+
+// What reading a sealed value comes to.
+enum class Read { Opens, CannotBeOpened, WaitMayHelp, WaitCannotHelp };
+
+// Where the keys stand when the credentials, sealed under one key, are read, and when a value is sealed.
 struct KeyCase {
     const char* name;
-    bool keyExists;    // the secret store holds a key
-    int unreachable;   // look-ups that cannot tell (a keyring not answering)
-    bool sealedValues; // the credentials and unsent rows hold sealed keys
-    bool keyMade;      // a new key was made
-    bool waits;        // SealingKeyUnavailable: try again later
+    Lookup sealing; // the sealing key's look-up; Found: the values' own key when `sameKey`, else another
+    bool sameKey;
+    Lookup other; // the other key's look-up (Found: the values' own key)
+    Read read;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SealingKeyLookUp : public StoreFixture, public ::testing::WithParamInterface<KeyCase> {};
+class SealingKeyLookUp : public SealingTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(SealingKeyLookUp, MakesAKeyOnlyWhenNoneCanExist) {
+// Reading never makes a key, and waits only where a key that may open the value cannot be reached;
+// sealing never waits: it makes a key whenever none is found.
+TEST_P(SealingKeyLookUp, ReadingWaitsOnlyForAKeyThatMayOpenAndSealingNeverWaits) {
     const KeyCase& c = GetParam();
-    tools::DataFileOptions options;
-    if (c.sealedValues) {
-        options.company = QStringLiteral("ACME");
-        options.login = QStringLiteral("jan");
-        options.key = kKey;
-    }
-    build(options);
+    const QByteArray sealedUnder = secrets.key;
     secrets.keysMade = 0;
-    if (!c.keyExists)
+    if (c.sealing == Lookup::Found && !c.sameKey)
+        secrets.key = QByteArray(32, '\x22'); // a key file made since
+    if (c.sealing == Lookup::Missing)
         secrets.key.clear();
-    secrets.unreachableLookUps = c.unreachable;
-    if (c.waits) {
-        EXPECT_THROW(db->sealingKey(), SealingKeyUnavailable);
-        EXPECT_THROW(sql_select_credentials(*db).fieldAsText(3), SealingKeyUnavailable);
-    } else {
-        EXPECT_EQ(db->sealingKey().size(), 32);
+    if (c.sealing == Lookup::Unknown || c.sealing == Lookup::Unreachable) {
+        secrets.unreachableLookUps = 1000;
+        secrets.noSessionBus = c.sealing == Lookup::Unreachable;
     }
-    EXPECT_EQ(secrets.keysMade, c.keyMade ? 1 : 0);
+    secrets.other = {c.other, c.other == Lookup::Found ? sealedUnder : QByteArray(), QStringLiteral("why")};
+
+    const auto read = [this] { return sql_select_credentials(*db).fieldAsText(3); };
+    switch (c.read) {
+    case Read::Opens:
+        EXPECT_EQ(read(), kKey);
+        break;
+    case Read::CannotBeOpened:
+        EXPECT_THROW(read(), UnsealError);
+        break;
+    case Read::WaitMayHelp:
+    case Read::WaitCannotHelp:
+        try {
+            read();
+            ADD_FAILURE() << "no SealingKeyUnavailable";
+        } catch (const SealingKeyUnavailable& unavailable) {
+            EXPECT_EQ(unavailable.mayAnswerSoon(), c.read == Read::WaitMayHelp);
+        }
+        break;
+    }
+    EXPECT_EQ(secrets.keysMade, 0) << "reading made a key";
+    EXPECT_EQ(db->sealingKey().size(), 32);
+    EXPECT_EQ(secrets.keysMade, c.sealing == Lookup::Found ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SealingKeyLookUp,
-    ::testing::Values(KeyCase{"Found", true, 0, true, false, false},
-                      KeyCase{"NoneAnywhereNothingSealed", false, 0, false, true, false},
-                      // The key is gone for good (a reset keyring, a deleted key file): a new one, and
-                      // what was sealed under the old one cannot be opened.
-                      KeyCase{"NoneAnywhereButSealedValues", false, 0, true, true, false},
-                      KeyCase{"KeyringSilentNothingSealed", false, 1, false, true, false},
-                      KeyCase{"KeyringSilentWithSealedValues", true, 5, true, false, true}),
+    ::testing::Values(
+        KeyCase{"Found", Lookup::Found, true, Lookup::Missing, Read::Opens},
+        // The key is gone for good (a reset keyring, a deleted key file).
+        KeyCase{"NoneAnywhere", Lookup::Missing, false, Lookup::Missing, Read::CannotBeOpened},
+        KeyCase{"KeyringSilent", Lookup::Unknown, false, Lookup::Missing, Read::WaitMayHelp},
+        KeyCase{"NoSessionBus", Lookup::Unreachable, false, Lookup::Missing, Read::WaitCannotHelp},
+        // A key file made while the keyring, which holds the values' key, was not reached.
+        KeyCase{"KeyFileAndTheKeyringsKey", Lookup::Found, false, Lookup::Found, Read::Opens},
+        KeyCase{"KeyFileAndASilentKeyring", Lookup::Found, false, Lookup::Unknown, Read::WaitMayHelp},
+        KeyCase{"KeyFileWithoutSessionBus", Lookup::Found, false, Lookup::Unreachable, Read::WaitCannotHelp},
+        KeyCase{"KeyFileAlone", Lookup::Found, false, Lookup::Missing, Read::CannotBeOpened}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SealingTest, AKeyringThatAnswersLaterGivesTheSameKey) {
@@ -150,10 +175,11 @@ TEST_F(SealingTest, SigningInAgainSealsTheAccountsRowsAgain) {
     fresh.key.clear();
     Database moved(path(), fresh);
     EXPECT_THROW(sql_select_credentials(moved).fieldAsText(3), UnsealError);
-    EXPECT_EQ(fresh.keysMade, 1);
     EXPECT_EQ(sql_count_unopenable_unsent(moved), 2);
+    EXPECT_EQ(fresh.keysMade, 0) << "reading makes no key";
 
     sql_update_credentials(moved, QStringLiteral("ACME"), QStringLiteral("jan"), QStringLiteral("typed-key"));
+    EXPECT_EQ(fresh.keysMade, 1);
     EXPECT_EQ(sql_select_credentials(moved).fieldAsText(3), QStringLiteral("typed-key"));
     Query next = sql_select_next_unsent(moved);
     ASSERT_FALSE(next.eof());

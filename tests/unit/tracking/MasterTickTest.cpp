@@ -179,6 +179,43 @@ TEST_F(MasterTick, APauseChosenDuringAPauseKeepsThePanelSavedBeforeTheFirst) {
     EXPECT_EQ(t.state().pause.PausedBuffer.LabelStatus, t.state().texts[app::Text::preklad_g1_green]);
 }
 
+// While the desktop adapter cannot record (the GNOME extension not enabled, no adapter for this desktop)
+// the first dot and its text say so under the notice, whatever the monitoring state; as soon as it
+// records, the state's own line is back, and a change during a pause shows when the pause ends.
+TEST_F(MasterTick, TheFirstDotSaysNothingIsRecordedWhileTheDesktopAdapterCannotRecord) {
+    const auto expectLine = [this](app::TColor dot, app::Text text, app::Text memoLine, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(t.screen().Gulicka, dot);
+        EXPECT_EQ(t.screen().LabelStatus, t.state().texts[text]);
+        EXPECT_EQ(t.screen().CustomtextMemo1.value(0), t.state().texts[memoLine]);
+    };
+    const QString notice = QStringLiteral("Not recording: run gnome-extensions enable orvex@orvex.example");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none (GNOME Shell extension not enabled)"), notice);
+    tickAt("09:00:00");
+    EXPECT_EQ(t.state().mode.status, app::words::run_normal) << "monitoring itself goes on as ever";
+    EXPECT_EQ(t.screen().DesktopNotice, notice);
+    expectLine(app::clRed, app::Text::preklad_g1_red, app::Text::preklad_memoL1_red, "working");
+
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("Wayland (GNOME Shell extension)"), {});
+    EXPECT_TRUE(t.screen().DesktopNotice.isEmpty());
+    expectLine(app::clLime, app::Text::preklad_g1_green, app::Text::preklad_memoL1_green, "recording");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none (GNOME Shell extension not enabled)"), notice);
+    expectLine(app::clRed, app::Text::preklad_g1_red, app::Text::preklad_memoL1_red, "gone again");
+
+    t.state().mode.inactivityCount = 300;
+    tickAt("09:00:01");
+    ASSERT_EQ(t.state().mode.status, app::words::run_inactive);
+    expectLine(app::clRed, app::Text::preklad_g1_red, app::Text::preklad_memoL1_red, "inactive");
+
+    ui::Pause2Click(*t.agent);
+    tickAt("09:00:02");
+    EXPECT_EQ(t.screen().Gulicka, app::clBlue);
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("Wayland (GNOME Shell extension)"), {});
+    EXPECT_EQ(t.screen().Gulicka, app::clBlue) << "the pause display stays";
+    ui::Resume1Click(*t.agent);
+    expectLine(app::clOrange, app::Text::preklad_g1_orange, app::Text::preklad_memoL1_orange, "resumed");
+}
+
 TEST_F(MasterTick, ANoticeIsFilledInWhenEmptyButNeverWhilePaused) {
     tickAt("09:00:00");
     EXPECT_EQ(t.screen().LabelOznam, t.state().texts[app::Text::preklad_g2_ok1]);

@@ -108,6 +108,8 @@ public:
         s.texts[app::Text::preklad_memoL1_green] = QStringLiteral("memo: monitoring");
         s.texts[app::Text::preklad_memoL1_orange] = QStringLiteral("memo: inactive");
         s.texts[app::Text::preklad_memoL1_silver] = QStringLiteral("memo: off hours");
+        s.texts[app::Text::preklad_g1_red] = QStringLiteral("Not recording");
+        s.texts[app::Text::preklad_memoL1_red] = QStringLiteral("memo: not recording");
         s.texts[app::Text::preklad_lastact_error] = QStringLiteral("The last activity could not be saved.");
         screen().Pause1.Enabled = true;
         screen().Pause2.Enabled = true;

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TrayIconFile, ShowsTheProblemWhateverTheDisplayAsksWhileNoAdapterReadsTheDesktop) {
     TestAgent t;
-    t.screen().DesktopNotice =
-        QStringLiteral("Not recording: this Wayland desktop does not list its windows");
+    app::ShowDesktopChoice(*t.agent, QStringLiteral("none (unknown Wayland compositor)"),
+                           QStringLiteral("Not recording: this Wayland desktop does not list its windows"));
     for (const QString& requested :
          {app::kIconColor, app::kIconColorGreenDot, app::kIconColorBlueDot, app::kIconGrey}) {
         app::SetTrayIconFile(*t.agent, requested);

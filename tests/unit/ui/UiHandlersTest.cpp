@@ -34,7 +34,7 @@ TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
     EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_EQ(screen.TimedPauseItems[0].Caption, QStringLiteral("5 Minuten"));
     EXPECT_EQ(screen.TimedPauseItems[7].Caption, QStringLiteral("120 Minuten"));
-    // Every one of the 43 places got a text.
+    // Every one of the 45 places got a text.
     const app::MonitorState& s = t.state();
     for (const QString* text : {&screen.LabelLang,
                                 &screen.LabelCompany,
@@ -68,8 +68,28 @@ TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
                                 &s.texts[app::Text::preklad_g2_blue],
                                 &screen.Pause2.Caption,
                                 &screen.Pause1.Caption,
-                                &screen.Resume1.Caption})
+                                &screen.Resume1.Caption,
+                                &s.texts[app::Text::preklad_g1_red],
+                                &s.texts[app::Text::preklad_memoL1_red]})
         EXPECT_FALSE(text->isEmpty());
+}
+
+// A data file made before the dictionary had the texts of a desktop that cannot be recorded: the other
+// texts load as ever, and those two are the agent's English ones; a file that has them shows its own.
+TEST(Translations, TextsAddedLaterHaveEnglishStandInsInAnOlderDataFile) {
+    TestAgent t;
+    loadLanguage(t, QStringLiteral("Deutsch"));
+    EXPECT_EQ(t.state().texts[app::Text::preklad_g1_red],
+              QStringLiteral("Keine Erfassung: Desktop nicht lesbar."));
+    store::execute(*t.db, "ALTER TABLE dictionary DROP COLUMN preklad_memoL1_red");
+    store::execute(*t.db, "ALTER TABLE dictionary DROP COLUMN preklad_g1_red");
+    loadLanguage(t, QStringLiteral("Deutsch"));
+    EXPECT_FALSE(t.state().startup.Problemos);
+    EXPECT_EQ(t.state().texts[app::Text::preklad_g1_green], QStringLiteral("Die Überwachung läuft."));
+    EXPECT_EQ(t.state().texts[app::Text::preklad_g1_red],
+              QStringLiteral("Not recording: this desktop cannot be read."));
+    EXPECT_TRUE(
+        t.state().texts[app::Text::preklad_memoL1_red].startsWith(QStringLiteral("Nothing is recorded")));
 }
 
 TEST(Translations, ALanguageWithoutARowEmptiesTheTextsWithoutAnError) {

@@ -56,7 +56,7 @@ TEST_F(ProtectedKeyTest, ADamagedKeyFileIsReportedAndKeptAsItIs) {
         file.close();
         ProtectedKeySecretStore store(keyFile());
         EXPECT_THROW(store.findSealingKey(), SecretStoreError) << content.size();
-        EXPECT_THROW(store.sealingKey(true), SecretStoreError);
+        EXPECT_THROW(store.sealingKey(), SecretStoreError);
         QFile kept(keyFile());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), content);

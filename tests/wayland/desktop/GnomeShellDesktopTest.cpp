@@ -7,6 +7,7 @@
 #include "support/wayland/ProbeLines.h"
 #include "support/wayland/TitledTerminal.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class GnomeShellDesktop : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(shell_.running()) << shell_.failure().constData(); }
 
-    // The adapter the agent would choose in this session, as {adapter, notice}.
+    // The adapter the agent would choose in this session, as {adapter, notice, warnings}.
     QJsonObject choice() {
         ChildProcess chooser = shell_.spawn(ORVEX_WAYLAND_PROBE_PATH, {"choose"}, {}, true);
         const std::optional<QJsonObject> line =
@@ -87,6 +88,8 @@ TEST_F(GnomeShellDesktop, NoticeUntilTheExtensionIsEnabledThenFocusAndCaptions) 
     EXPECT_EQ(before["adapter"].toString(), "none (GNOME Shell extension not enabled)");
     EXPECT_EQ(before["notice"].toString(),
               "Not recording: run gnome-extensions enable orvex@orvex.example, then log in again");
+    // Probing for the wlroots protocol and KWin is no fault: the one warning says what to do.
+    EXPECT_EQ(before["warnings"].toArray(), QJsonArray{before["notice"]});
 
     // An adapter started before the extension is enabled follows it once it appears.
     ASSERT_NO_FATAL_FAILURE(startProbe());
@@ -97,6 +100,7 @@ TEST_F(GnomeShellDesktop, NoticeUntilTheExtensionIsEnabledThenFocusAndCaptions) 
     const QJsonObject after = choice();
     EXPECT_EQ(after["adapter"].toString(), "Wayland (GNOME Shell extension)");
     EXPECT_EQ(after["notice"].toString(), QString());
+    EXPECT_EQ(after["warnings"].toArray(), QJsonArray{});
 
     const QString quoted = QStringLiteral("He said \"hi\" and 'bye' \\ $HOME %s");
     const QString emojiAndRtl = QStringLiteral("\U0001F600 notes \u05E9\u05DC\u05D5\u05DD end");
