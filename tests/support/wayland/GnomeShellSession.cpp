@@ -9,6 +9,8 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
 #include <signal.h>
 
@@ -32,6 +34,24 @@ bool answered(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+// The built extension in the form this GNOME Shell loads, as the package's postinst chooses it: the
+// script for 43 and 44, the module for 45 and newer. Empty when gnome-shell does not say its version.
+QString extensionFolder() {
+    QProcess shell;
+    shell.start(QStringLiteral("gnome-shell"), {QStringLiteral("--version")});
+    if (!shell.waitForFinished(20000))
+        return {};
+    // "GNOME Shell 43.9"
+    static const QRegularExpression version(QStringLiteral("GNOME Shell (\\d+)"));
+    const QRegularExpressionMatch match =
+        version.match(QString::fromLocal8Bit(shell.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return {};
+    const QLatin1String form(match.captured(1).toInt() >= 45 ? "45" : "43");
+    return QStringLiteral(ORVEX_GNOME_EXTENSIONS "/") + form + QLatin1Char('/') +
+           QLatin1String(extensionUuid);
+}
+
 } // namespace
 
 GnomeShellSession::GnomeShellSession() : home_(QDir::tempPath() + QStringLiteral("/orvex-gnome-XXXXXX")) {
@@ -48,8 +68,13 @@ GnomeShellSession::GnomeShellSession() : home_(QDir::tempPath() + QStringLiteral
         failure_ = "cannot prepare the home and runtime folders";
         return;
     }
+    const QString extension = extensionFolder();
+    if (extension.isEmpty()) {
+        failure_ = "gnome-shell --version names no version";
+        return;
+    }
     for (const char* file : {"metadata.json", "extension.js"}) {
-        if (!QFile::copy(QStringLiteral(ORVEX_GNOME_EXTENSION_DIR "/") + QLatin1String(file),
+        if (!QFile::copy(extension + QLatin1Char('/') + QLatin1String(file),
                          home.filePath(extensionDir + QLatin1Char('/') + QLatin1String(file)))) {
             failure_ = QByteArray("cannot copy the extension's ") + file;
             return;
