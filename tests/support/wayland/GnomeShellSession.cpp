@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 #include <signal.h>
 
 namespace orvex::testing::wayland {
@@ -200,17 +201,23 @@ bool GnomeShellSession::closeOverview() {
     const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
     const QString shell = QStringLiteral("org.gnome.Shell");
     const QString overview = QStringLiteral("OverviewActive");
-    // The shell opens the overview once its start-up animation ends; closed twice in a row counts.
+    const auto overviewActive = [&]() -> std::optional<bool> {
+        const QDBusMessage reply =
+            bus().call(shellCall(properties, QStringLiteral("Get"), {shell, overview}));
+        if (!answered(reply))
+            return std::nullopt;
+        return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    };
+    // The shell opens the overview once its start-up animation ends, which on a loaded machine may come
+    // seconds after the shell answers on the bus (GNOME Shell 48 later than 43): a new window then gets no
+    // focus. So first the overview opens, then it is closed, twice in a row.
+    x11::waitUntil([&] { return overviewActive().value_or(false); }, 15s, 100ms);
     int closedInARow = 0;
     return x11::waitUntil(
         [&] {
             bus().call(shellCall(properties, QStringLiteral("Set"),
                                  {shell, overview, QVariant::fromValue(QDBusVariant(false))}));
-            const QDBusMessage reply =
-                bus().call(shellCall(properties, QStringLiteral("Get"), {shell, overview}));
-            const bool closed =
-                answered(reply) && !reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-            closedInARow = closed ? closedInARow + 1 : 0;
+            closedInARow = overviewActive() == false ? closedInARow + 1 : 0;
             return closedInARow >= 2;
         },
         20s, 250ms);
