@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The agent built and tested on Debian 13 (trixie) from a Debian 12 machine, in a root made with
 # debootstrap. Run as root.
-#   scripts/debian13.sh [root|shell|build|test|ci]   (default: ci)
+#   scripts/debian13.sh [root|shell|run COMMAND...|build|test|ci]   (default: ci)
 # root:  makes the Debian 13 root unless the cache holds it: debootstrap --variant=minbase from the mirror
 #        of the machine's own apt sources, into a cache outside the clone (ORVEX_DEBIAN13_CACHE, default
 #        /var/cache/orvex-debian13), in a folder named after a digest of its recipe, so that a changed
@@ -11,7 +11,8 @@
 #        and ccache live in the cache too, beside the root.
 # test:  inside the root, the formatting check and the unit, scenario, integration, x11, wayland, faults
 #        and package tests of that tree (the package test makes and installs the Debian 13 package).
-# shell: a shell inside the root, with the same mounts, to look around.
+# shell: a shell inside the root, with the same mounts, to look around; run: one command there, in /src
+#        (e.g. scripts/debian13.sh run ctest --test-dir build -R Gnome).
 # ci:    root, build and test in turn: what the test command runs.
 # The clone is bound at /src inside the root; its build/ and dist/ there are folders of the cache, so the
 # host's own trees stay as they are. Every mount lives in a mount namespace of its own and is also
@@ -166,11 +167,16 @@ shell_in_root() {
     in_root "$1" bash -i
 }
 
+command_in_root() {
+    in_root "$1" "${command[@]}"
+}
+
 case "$step" in
     root) make_root ;;
     build) enter_namespace "$@"; with_root build_in_root ;;
     test) enter_namespace "$@"; with_root test_in_root ;;
     shell) enter_namespace "$@"; with_root shell_in_root ;;
+    run) enter_namespace "$@"; command=("${@:2}"); with_root command_in_root ;;
     ci)
         enter_namespace "$@"
         started=$SECONDS
@@ -178,5 +184,5 @@ case "$step" in
         with_root build_in_root test_in_root
         echo "== Debian 13 build and tests: $((SECONDS - started)) s"
         ;;
-    *) echo "usage: $0 [root|shell|build|test|ci]" >&2; exit 2 ;;
+    *) echo "usage: $0 [root|shell|run COMMAND...|build|test|ci]" >&2; exit 2 ;;
 esac
