@@ -83,14 +83,26 @@ make_root() {
     mkdir -p "$root/src"
     touch "$root.complete"
     echo "== Debian 13 root: made in $((SECONDS - started)) s"
+    # Roots of earlier recipes, with their build trees, give their room to this one.
+    local old
+    for old in "$cache"/root-*; do
+        case "$old" in
+            "$root" | "$root".*) ;;
+            *) rm -rf "$old" ;;
+        esac
+    done
 }
 
 # Runs the rest of the step in a mount namespace of its own, so that no mount outlives it even when the
-# script is killed; the trap unmounts them on an ordinary exit as well.
+# script is killed; the trap unmounts them on an ordinary exit as well. One run at a time uses the cache:
+# a second one waits.
 enter_namespace() {
     if [ -z "${ORVEX_DEBIAN13_NAMESPACE:-}" ]; then
         ORVEX_DEBIAN13_NAMESPACE=1 exec unshare --mount --propagation private -- bash "$0" "$@"
     fi
+    mkdir -p "$cache"
+    exec 8>"$cache/lock"
+    flock 8
 }
 
 mounted=()
@@ -172,7 +184,7 @@ command_in_root() {
 }
 
 case "$step" in
-    root) make_root ;;
+    root) enter_namespace "$@"; make_root ;;
     build) enter_namespace "$@"; with_root build_in_root ;;
     test) enter_namespace "$@"; with_root test_in_root ;;
     shell) enter_namespace "$@"; with_root shell_in_root ;;
