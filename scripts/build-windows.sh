@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build, cross-compiled on Debian 12 with mingw-w64 and tested under wine. Run as root.
+# The Windows build, cross-compiled on Debian 12 with mingw-w64 and tested under wine. Run as root. The
+# dependencies are built from Debian 12's source packages on any host (see prepare_sources).
 #   scripts/build-windows.sh [deps|build|package|test|e2e|ci|all]   (default: all: deps, build, package)
 # deps:  installs the toolchain, wine and NSIS, then builds Qt, SQLite, libsodium and curl from Debian's
 #        source packages into a cache outside the clone (ORVEX_WINDOWS_DEPS, default
@@ -53,13 +54,13 @@ apt_source() {
 
 prepare_sources() {
     mkdir -p "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial" "$cache/downloads"
-    # The same mirror and suite as the machine's own packages.
+    # The same mirror as the machine's own packages, and always Debian 12's sources: the recipes are made
+    # for its Qt 6.4 and the rest, whatever release the machine itself runs.
     local mirror=http://deb.debian.org/debian suite=bookworm
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-        suite=$(awk '/^Suites:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+        mirror=$(awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
     elif grep -qs '^deb ' /etc/apt/sources.list; then
-        read -r mirror suite < <(awk '$1 == "deb" && $2 !~ /^\[/ {print $2, $3; exit}' /etc/apt/sources.list)
+        mirror=$(awk '$1 == "deb" && $2 !~ /^\[/ && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list)
     fi
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
         >"$cache/apt/sources.list.new"

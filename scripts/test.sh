@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, builds the plain and the sanitizer trees, checks the
 # formatting, runs every test of the plain tree, cross-builds the Windows agent and runs its tests under
-# wine, runs the unit and scenario tests under ASan and UBSan, and each fuzz target for 30 s.
+# wine, runs the unit and scenario tests under ASan and UBSan and each fuzz target for 30 s, then builds
+# and tests the agent again on Debian 13 in a root of its own (scripts/debian13.sh).
 # Run as root: the package test installs the Debian package made from the plain tree, and purges it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,3 +32,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== fuzz targets, 30 s each (ASan + UBSan)"
 bash scripts/fuzz.sh 30
+
+# The Debian 13 root, its build tree and its ccache live in a cache outside the clone
+# (/var/cache/orvex-debian13), made once per machine; on a Debian 13 machine the steps above are that stage.
+if [ "$(. /etc/os-release && echo "$VERSION_CODENAME")" = bookworm ]; then
+    echo "== Debian 13: build and tests in a root made with debootstrap"
+    bash scripts/debian13.sh ci
+fi

@@ -21,7 +21,7 @@ void captureAfterChange(benchmark::State& state, const CaptureBench& bench) {
         state.ResumeTiming();
         if (bench.takeInChange)
             bench.takeInChange();
-        const platform::ForegroundFacts facts = bench.desktop->foreground();
+        platform::ForegroundFacts facts = bench.desktop->foreground();
         benchmark::DoNotOptimize(facts);
         if (facts.title != expected)
             ++late;
@@ -32,7 +32,7 @@ void captureAfterChange(benchmark::State& state, const CaptureBench& bench) {
 
 void captureNothingChanged(benchmark::State& state, const CaptureBench& bench) {
     for (auto _ : state) {
-        const platform::ForegroundFacts facts = bench.desktop->foreground();
+        platform::ForegroundFacts facts = bench.desktop->foreground();
         benchmark::DoNotOptimize(facts);
     }
 }

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         if (host)
             host->handle([&continuation](app::Agent&) { continuation(); });
     });
-    auto tickOf = [&host](app::Handler ui::widgets::TimerHandlers::*handler) {
+    using TimerHandler = app::Handler ui::widgets::TimerHandlers::*;
+    auto tickOf = [&host](TimerHandler handler) {
         return [&host, handler] {
             if (host)
                 host->onTimer(host->timerHandlers().*handler);

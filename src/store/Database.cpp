@@ -27,7 +27,7 @@ bool markedReadOnly(const QString& path) {
 using FileIdentity = std::optional<std::pair<dev_t, ino_t>>;
 
 FileIdentity fileAt(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return std::make_pair(status.st_dev, status.st_ino);

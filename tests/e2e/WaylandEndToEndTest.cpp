@@ -1,6 +1,7 @@
 // The built agent on a Wayland desktop, end to end: a headless sway run as the test user, foot terminals
 // with hostile titles focused in turn by swaymsg and typed into by wtype, the demo CRM server, and the
-// rows the server accepts checked against the switches; then the user stops typing and the idle tail is
+// rows the server accepts checked against the switches (each terminal's program, from sway's IPC, under
+// the name of its executable, a copy of foot); then the user stops typing and the idle tail is
 // cut where the input ended. The agent picks the wlroots adapter from the session it is given.
 #include "support/agent/ActivityRows.h"
 #include "support/agent/AgentClock.h"
@@ -10,6 +11,7 @@
 #include "support/demo/DemoServer.h"
 #include "support/wayland/SwaySession.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cmath>
@@ -47,7 +49,8 @@ constexpr double kTailLateBy = 1 + 2 + 1.5;
 struct Terminal {
     QByteArray appId;
     QString title;
-    QString caption; // what the agent records: app id, " - ", the title trimmed, cut to 255
+    QByteArray program; // foot, or a copy of it under this name
+    QString caption;    // what the agent records: the program, " - ", the title trimmed, cut to 255
 };
 
 class WaylandEndToEndTest : public ::testing::Test {
@@ -62,6 +65,9 @@ protected:
         environment_.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
         environment_.insert(QStringLiteral("WAYLAND_DISPLAY"),
                             QString::fromLocal8Bit(sway_.runtimeDir() + "/" + sway_.waylandDisplay()));
+        // sway's IPC names each window's process, so the program is the executable's name.
+        environment_.insert(QStringLiteral("SWAYSOCK"),
+                            QString::fromLocal8Bit(sway_.runtimeDir() + "/sway.sock"));
         environment_.remove(QStringLiteral("DISPLAY"));
         // The agent's own windows stay off the desktop, so that the terminals alone take the focus.
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -75,13 +81,14 @@ protected:
 
         const QString long300 = QStringLiteral("long ") + QString(295, QLatin1Char('x'));
         for (const Terminal& t :
-             {Terminal{"lead", QStringLiteral("Lead-in"), {}},
-              Terminal{"alpha", QStringLiteral("He said \"hi\" and 'bye' \\ $HOME %s   "), {}},
+             {Terminal{"lead", QStringLiteral("Lead-in"), "foot", {}},
+              Terminal{"alpha", QStringLiteral("He said \"hi\" and 'bye' \\ $HOME %s   "), "edit.alpha", {}},
               Terminal{
                   "beta",
                   QStringLiteral("\U0001F600 notes \u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627"),
+                  "edit.beta",
                   {}},
-              Terminal{"gamma", long300, {}}})
+              Terminal{"gamma", long300, "edit.gamma", {}}})
             ASSERT_NO_FATAL_FAILURE(openTerminal(t));
 
         agentStarted_ = clock_.now();
@@ -112,14 +119,22 @@ protected:
         terminals_.clear();
     }
 
-    // A foot terminal with its own app id whose shell sets the title once, then only echoes what is typed.
+    // A foot terminal (or a copy of foot under another name) with its own app id whose shell sets the
+    // title once, then only echoes what is typed.
     void openTerminal(Terminal terminal) {
         terminal.caption =
-            (QString::fromLatin1(terminal.appId) + QStringLiteral(" - ") + terminal.title.trimmed())
+            (QString::fromLatin1(terminal.program) + QStringLiteral(" - ") + terminal.title.trimmed())
                 .left(255);
+        QByteArray program = terminal.program;
+        if (program != "foot") {
+            program = sway_.runtimeDir() + "/" + terminal.program;
+            ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/foot"), QString::fromLocal8Bit(program)));
+            ASSERT_TRUE(QFile::setPermissions(QString::fromLocal8Bit(program),
+                                              QFile::permissions(QStringLiteral("/usr/bin/foot"))));
+        }
         windows_[terminal.appId] = terminal;
         terminals_.emplace(terminal.appId,
-                           sway_.spawn("foot",
+                           sway_.spawn(program,
                                        {"--app-id=" + terminal.appId, "sh", "-c",
                                         "printf '\\033]2;%s\\007' \"$TITLE\"; exec cat >/dev/null"},
                                        {"TITLE=" + terminal.title.toUtf8()}));
@@ -183,7 +198,7 @@ TEST_F(WaylandEndToEndTest, RecordsEachFocusedWindowAndCutsTheIdleTail) {
         const FocusSwitch& from = switches_.at(k);
         const Terminal& window = windows_.at(from.window.toLatin1());
         SCOPED_TRACE(QStringLiteral("row %1 (%2)").arg(k).arg(from.window).toStdString());
-        EXPECT_EQ(rows[k].appName, from.window);
+        EXPECT_EQ(rows[k].appName, QString::fromLatin1(window.program));
         EXPECT_EQ(rows[k].caption, window.caption);
         if (k == 0) {
             EXPECT_GE(rows[k].unixStart, static_cast<qint64>(std::floor(agentStarted_)));

@@ -32,6 +32,7 @@ constexpr auto kPackage = "orvex-desktop-app";
 const QString kAutostartEntry = QStringLiteral("/etc/xdg/autostart/orvex-desktop-app.desktop");
 const QString kLauncher = QStringLiteral("/usr/share/applications/orvex-desktop-app.desktop");
 const QString kPreset = QStringLiteral("/etc/orvex-desktop-app/data.orvex");
+const QString kGnomeExtension = QStringLiteral("/usr/share/gnome-shell/extensions/orvex@orvex.example");
 
 struct Output {
     int exitCode = -1;
@@ -161,8 +162,10 @@ protected:
               "/etc/xdg/autostart/orvex-desktop-app.desktop", "/usr/share/man/man1/orvex-desktop-app.1.gz",
               "/usr/share/man/man1/orvex-datafile.1.gz", "/usr/share/doc/orvex-desktop-app/copyright",
               "/usr/share/doc/orvex-desktop-app/changelog.gz",
-              "/usr/share/gnome-shell/extensions/orvex@orvex.example/metadata.json",
-              "/usr/share/gnome-shell/extensions/orvex@orvex.example/extension.js"})
+              "/usr/share/orvex-desktop-app/gnome-shell/43/orvex@orvex.example/metadata.json",
+              "/usr/share/orvex-desktop-app/gnome-shell/43/orvex@orvex.example/extension.js",
+              "/usr/share/orvex-desktop-app/gnome-shell/45/orvex@orvex.example/metadata.json",
+              "/usr/share/orvex-desktop-app/gnome-shell/45/orvex@orvex.example/extension.js"})
             EXPECT_TRUE(files.contains(QLatin1String(expected))) << expected << " is not in the package";
         for (const QString& file : files)
             EXPECT_TRUE(file.startsWith(QLatin1String("/usr/")) ||
@@ -181,6 +184,23 @@ protected:
                                        180s, environment);
         ASSERT_EQ(done.exitCode, 0) << qPrintable(done.text);
         ASSERT_TRUE(packageInstalled());
+    }
+
+    // GNOME Shell finds the extension's form it loads: the script up to GNOME 44, the module from 45 on
+    // (also where no GNOME Shell is installed, for one that comes later).
+    void checkGnomeExtensionLink() {
+        const QString version =
+            runCommand(QStringLiteral("dpkg-query"),
+                       {QStringLiteral("-W"), QStringLiteral("-f=${Version}"), QStringLiteral("gnome-shell")})
+                .text;
+        const int major = version.section(u':', -1).section(u'.', 0, 0).toInt();
+        const QString form = major > 0 && major < 45 ? QStringLiteral("43") : QStringLiteral("45");
+        const QFileInfo link(kGnomeExtension);
+        EXPECT_TRUE(link.isSymLink()) << qPrintable(kGnomeExtension) << " is no link";
+        EXPECT_EQ(link.symLinkTarget(),
+                  QStringLiteral("/usr/share/orvex-desktop-app/gnome-shell/%1/orvex@orvex.example").arg(form))
+            << "gnome-shell " << qPrintable(version);
+        EXPECT_TRUE(QFileInfo::exists(kGnomeExtension + QStringLiteral("/extension.js")));
     }
 
     // The Exec line of the autostart entry, as a session manager reads it.
@@ -259,6 +279,7 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
     ASSERT_NO_FATAL_FAILURE(checkControlFields());
     ASSERT_NO_FATAL_FAILURE(checkFileList());
     ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_NO_FATAL_FAILURE(checkGnomeExtensionLink());
 
     const Output version =
         runCommand(QStringLiteral("/usr/bin/orvex-desktop-app"), {QStringLiteral("--version")});
@@ -335,6 +356,7 @@ TEST_F(PackageTest, InstallsStartsAsAutostartForANewUserSignsInUploadsAndIsPurge
     EXPECT_FALSE(installed_);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/usr/bin/orvex-desktop-app")));
     EXPECT_FALSE(QFileInfo::exists(kPreset));
+    EXPECT_FALSE(QFileInfo(kGnomeExtension).isSymLink()) << "the extension's link stayed";
     EXPECT_TRUE(purged.text.contains(QStringLiteral(".local/share/orvex-desktop-app")))
         << qPrintable(purged.text);
     const std::vector<ActivityRow> kept = agentRows(userDataFile());

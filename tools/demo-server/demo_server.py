@@ -20,6 +20,7 @@ import datetime
 import fcntl
 import json
 import os
+import shutil
 import signal
 import socket
 import sqlite3
@@ -174,16 +175,30 @@ class Certificates:
                       "-subj", "/CN=" + common_name)
         os.chmod(self._path(name + ".key"), 0o600)
 
-    def _sign(self, name, alt_names, days):
-        ext = self._path(name + ".ext")
-        with open(ext, "w") as f:
-            f.write(f"subjectAltName={alt_names}\nbasicConstraints=CA:FALSE\n"
+    def _sign(self, name, alt_names, first_day, last_day):
+        """Valid from first_day to last_day, counted in days from now."""
+        # `openssl ca` takes the validity as two dates, which is how an already expired certificate is made:
+        # `openssl x509 -days` with a negative count is refused by newer OpenSSL releases.
+        work = self._path(name + ".ca")
+        os.makedirs(work, exist_ok=True)
+        open(os.path.join(work, "index.txt"), "w").close()
+        with open(os.path.join(work, "serial"), "w") as f:
+            f.write(os.urandom(8).hex() + "\n")
+        config = os.path.join(work, "ca.cnf")
+        with open(config, "w") as f:
+            f.write(f"[ca]\ndefault_ca = demo\n[demo]\ndatabase = {work}/index.txt\nnew_certs_dir = {work}\nserial = {work}/serial\n"
+                    "default_md = sha256\npolicy = any_name\nunique_subject = no\n[any_name]\n"
+                    "commonName = supplied\n[server]\n"
+                    f"subjectAltName={alt_names}\nbasicConstraints=CA:FALSE\n"
                     "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n")
-        self._openssl("x509", "-req", "-in", self._path(name + ".csr"), "-CA", self.ca_cert, "-CAkey", self.ca_key,
-                      "-set_serial", "0x" + os.urandom(8).hex(), "-days", str(days), "-extfile", ext,
+        now = datetime.datetime.now(datetime.timezone.utc)
+        stamp = lambda days: (now + datetime.timedelta(days=days)).strftime("%Y%m%d%H%M%SZ")
+        self._openssl("ca", "-batch", "-notext", "-config", config, "-extensions", "server",
+                      "-cert", self.ca_cert, "-keyfile", self.ca_key, "-in", self._path(name + ".csr"),
+                      "-startdate", stamp(first_day), "-enddate", stamp(last_day),
                       "-out", self._path(name + ".pem"))
-        for leftover in (ext, self._path(name + ".csr")):
-            os.remove(leftover)
+        shutil.rmtree(work)
+        os.remove(self._path(name + ".csr"))
 
     def ensure(self):
         # Several servers may share one certificate folder; the first one makes the files.
@@ -204,13 +219,13 @@ class Certificates:
         local = "IP:127.0.0.1,DNS:localhost"
         if not os.path.exists(self._path("valid.pem")):
             self._new_key_and_request("valid", "127.0.0.1")
-            self._sign("valid", local, 825)
+            self._sign("valid", local, 0, 825)
         if not os.path.exists(self._path("expired.pem")):
             self._new_key_and_request("expired", "127.0.0.1")
-            self._sign("expired", local, -1)  # valid until yesterday
+            self._sign("expired", local, -30, -1)  # valid until yesterday
         if not os.path.exists(self._path("wrong-host.pem")):
             self._new_key_and_request("wrong-host", "crm.example.invalid")
-            self._sign("wrong-host", "DNS:crm.example.invalid", 825)
+            self._sign("wrong-host", "DNS:crm.example.invalid", 0, 825)
         if not os.path.exists(self._path("self-signed.pem")):
             self._openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                           "-keyout", self._path("self-signed.key"), "-out", self._path("self-signed.pem"),

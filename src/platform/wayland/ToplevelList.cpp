@@ -66,6 +66,14 @@ ForegroundFacts ToplevelList::foreground() const {
     return facts;
 }
 
+std::int64_t ToplevelList::activeProcess(const std::function<std::int64_t(const QString& appId)>& ask) {
+    if (active_ == nullptr)
+        return 0;
+    if (active_->pid <= 0)
+        active_->pid = ask(active_->appId);
+    return active_->pid;
+}
+
 void ToplevelList::toplevelAnnounced(void* data, zwlr_foreign_toplevel_manager_v1*,
                                      zwlr_foreign_toplevel_handle_v1* handle) {
     auto* self = static_cast<ToplevelList*>(data);

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <list>
 
@@ -24,6 +25,9 @@ public:
 
     // The activated window: its title and app id; no window when none is activated.
     ForegroundFacts foreground() const;
+    // The process of the activated window: `ask` is given its app id and called again on later calls
+    // until it names one, which is kept for that window. 0 when no window is activated or none is named.
+    std::int64_t activeProcess(const std::function<std::int64_t(const QString& appId)>& ask);
 
     struct Toplevel {
         ToplevelList* list = nullptr;
@@ -31,6 +35,7 @@ public:
         QString title;
         QString appId;
         bool activated = false;
+        std::int64_t pid = 0;
         QString pendingTitle;
         QString pendingAppId;
         bool pendingActivated = false;
@@ -46,7 +51,7 @@ private:
 
     std::function<void()> onChange_;
     std::list<Toplevel> toplevels_;
-    const Toplevel* active_ = nullptr;
+    Toplevel* active_ = nullptr;
 
     friend struct ToplevelEvents;
 };

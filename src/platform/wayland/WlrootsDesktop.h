@@ -24,6 +24,9 @@ public:
     struct Options {
         // Empty: the WAYLAND_DISPLAY environment variable.
         QByteArray displayName;
+        // sway's IPC socket, which names each window's process. Empty: the SWAYSOCK environment variable;
+        // without one the windows are known by their app ids alone.
+        QByteArray swaySocket;
         std::chrono::milliseconds reconnectInterval{3000};
         // No input for this long makes the compositor report the user idle.
         std::chrono::milliseconds idleThreshold{1000};
@@ -38,7 +41,8 @@ public:
     // Connects now if need be: whether the compositor lists its windows (foreign-toplevel management).
     bool offersForeground();
 
-    // The activated window's title and app id; the protocol names no process, so no executable.
+    // The activated window's title and app id, and its executable where sway's IPC names its process
+    // (asked once per window, when it is first in the foreground); the protocol itself names none.
     ForegroundFacts foreground() override;
     bool foregroundUnchanged() override;
     void onForegroundChange(std::function<void()> onChange) override;

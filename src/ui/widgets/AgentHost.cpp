@@ -41,7 +41,8 @@ void AgentHost::connectMainWindow() {
             ui::FrameLogin1ComboBox1Change(a);
         });
     });
-    auto keepField = [this](QLineEdit* edit, QString app::ScreenModel::*field) {
+    using TextField = QString app::ScreenModel::*;
+    auto keepField = [this](QLineEdit* edit, TextField field) {
         QObject::connect(edit, &QLineEdit::textEdited,
                          [this, field](const QString& text) { agent_.screen.*field = text; });
     };

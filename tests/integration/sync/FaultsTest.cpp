@@ -185,8 +185,8 @@ TEST_F(LiveTransport, ARedirectIsNotFollowed) {
 TEST_F(LiveTransport, TheServerCheckedTheWireFormByteForByte) {
     // The demo server answers "5" to a request whose headers or encoding differ from the agent's.
     const qsizetype logBefore = server().log().size();
-    addActivity(QString::fromUtf8("x").repeated(57) +
-                QStringLiteral(" ~!*'();:@&=+$,/?#[] Žltý kôň 🙂"));
+    const QString reserved = QStringLiteral(" ~!*'();:@&=+$,/?#[] Žltý kôň 🙂");
+    addActivity(QString::fromUtf8("x").repeated(57) + reserved);
     complete(ButtonSendActClick);
     EXPECT_EQ(screen().LabelOznam, QStringLiteral("ok3"));
     EXPECT_FALSE(server().log().mid(logBefore).contains(QStringLiteral("ENVELOPE")));

@@ -9,7 +9,10 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 #include <signal.h>
 
 namespace orvex::testing::wayland {
@@ -32,6 +35,24 @@ bool answered(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+// The built extension in the form this GNOME Shell loads, as the package's postinst chooses it: the
+// script for 43 and 44, the module for 45 and newer. Empty when gnome-shell does not say its version.
+QString extensionFolder() {
+    QProcess shell;
+    shell.start(QStringLiteral("gnome-shell"), {QStringLiteral("--version")});
+    if (!shell.waitForFinished(20000))
+        return {};
+    // "GNOME Shell 43.9"
+    static const QRegularExpression version(QStringLiteral("GNOME Shell (\\d+)"));
+    const QRegularExpressionMatch match =
+        version.match(QString::fromLocal8Bit(shell.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return {};
+    const QLatin1String form(match.captured(1).toInt() >= 45 ? "45" : "43");
+    return QStringLiteral(ORVEX_GNOME_EXTENSIONS "/") + form + QLatin1Char('/') +
+           QLatin1String(extensionUuid);
+}
+
 } // namespace
 
 GnomeShellSession::GnomeShellSession() : home_(QDir::tempPath() + QStringLiteral("/orvex-gnome-XXXXXX")) {
@@ -48,8 +69,13 @@ GnomeShellSession::GnomeShellSession() : home_(QDir::tempPath() + QStringLiteral
         failure_ = "cannot prepare the home and runtime folders";
         return;
     }
+    const QString extension = extensionFolder();
+    if (extension.isEmpty()) {
+        failure_ = "gnome-shell --version names no version";
+        return;
+    }
     for (const char* file : {"metadata.json", "extension.js"}) {
-        if (!QFile::copy(QStringLiteral(ORVEX_GNOME_EXTENSION_DIR "/") + QLatin1String(file),
+        if (!QFile::copy(extension + QLatin1Char('/') + QLatin1String(file),
                          home.filePath(extensionDir + QLatin1Char('/') + QLatin1String(file)))) {
             failure_ = QByteArray("cannot copy the extension's ") + file;
             return;
@@ -175,17 +201,23 @@ bool GnomeShellSession::closeOverview() {
     const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
     const QString shell = QStringLiteral("org.gnome.Shell");
     const QString overview = QStringLiteral("OverviewActive");
-    // The shell opens the overview once its start-up animation ends; closed twice in a row counts.
+    const auto overviewActive = [&]() -> std::optional<bool> {
+        const QDBusMessage reply =
+            bus().call(shellCall(properties, QStringLiteral("Get"), {shell, overview}));
+        if (!answered(reply))
+            return std::nullopt;
+        return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    };
+    // The shell opens the overview once its start-up animation ends, which on a loaded machine may come
+    // seconds after the shell answers on the bus (GNOME Shell 48 later than 43): a new window then gets no
+    // focus. So first the overview opens, then it is closed, twice in a row.
+    x11::waitUntil([&] { return overviewActive().value_or(false); }, 15s, 100ms);
     int closedInARow = 0;
     return x11::waitUntil(
         [&] {
             bus().call(shellCall(properties, QStringLiteral("Set"),
                                  {shell, overview, QVariant::fromValue(QDBusVariant(false))}));
-            const QDBusMessage reply =
-                bus().call(shellCall(properties, QStringLiteral("Get"), {shell, overview}));
-            const bool closed =
-                answered(reply) && !reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-            closedInARow = closed ? closedInARow + 1 : 0;
+            closedInARow = overviewActive() == false ? closedInARow + 1 : 0;
             return closedInARow >= 2;
         },
         20s, 250ms);

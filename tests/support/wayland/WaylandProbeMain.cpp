@@ -52,9 +52,8 @@ int probe(QCoreApplication& application, platform::Desktop& desktop) {
     };
     // Read after the event that reported the change has been handled whole, as the agent's sampler does.
     desktop.onForegroundChange([&] { QTimer::singleShot(0, &application, report); });
-    writeLine({{"event", "hook"}, {"installed", desktop.installKeyDownHook([] {
-                                       writeLine({{"event", "keydown"}});
-                                   })}});
+    const auto keyDown = [] { writeLine({{"event", "keydown"}}); };
+    writeLine({{"event", "hook"}, {"installed", desktop.installKeyDownHook(keyDown)}});
     report();
     return QCoreApplication::exec();
 }
@@ -96,9 +95,10 @@ int main(int argc, char** argv) {
     if (mode == "gnome") {
         platform::gnome::GnomeShellDesktop desktop;
         writeLine({{"event", "extension"}, {"answers", desktop.extensionAnswers()}});
-        desktop.onExtensionChange([](bool answers) {
+        const auto extensionChanged = [](bool answers) {
             writeLine({{"event", "extension"}, {"answers", answers}});
-        });
+        };
+        desktop.onExtensionChange(extensionChanged);
         return probe(application, desktop);
     }
     platform::wayland::WlrootsDesktop::Options options;

@@ -1,6 +1,7 @@
 // A small X client for the desktop tests: one top-level window whose title properties, process id and
 // client machine come from the command line. It prints "window <id>" once the window is mapped and appends
 // "key <keycode>" to the --key-log file for every key press the window receives.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

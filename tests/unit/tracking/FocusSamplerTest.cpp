@@ -4,6 +4,7 @@
 #include "tracking/ActivityRecords.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 // A date-time (days since 1899-12-30) as wall-clock text, worked out here rather than by the agent's
 // own conversion, so that a wrong conversion cannot agree with itself.
 QString wallTime(app::TDateTime dateTime) {
-    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
     return origin.addMSecs(std::llround(dateTime * 86400000.0))
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
@@ -45,7 +46,7 @@ protected:
     }
     // The fake clock's reading as wall-clock text.
     QString now() const {
-        return QDateTime::fromMSecsSinceEpoch(t.clock.ms, Qt::UTC)
+        return QDateTime::fromMSecsSinceEpoch(t.clock.ms, QTimeZone::utc())
             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     }
 

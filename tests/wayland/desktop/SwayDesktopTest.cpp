@@ -49,15 +49,16 @@ protected:
         });
     }
 
-    // A foot terminal with its own app id, titled `title`.
-    void openTerminal(const QByteArray& appId, const QString& title) {
+    // A foot terminal (or `program`, a copy of foot) with its own app id, titled `title`.
+    void openTerminal(const QByteArray& appId, const QString& title, const QByteArray& program = "foot") {
         const QByteArray fifo = sway_.runtimeDir() + "/" + appId + ".fifo";
         ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
         const passwd* user = getpwnam("orvex-wayland-test");
         ASSERT_NE(user, nullptr);
         ASSERT_EQ(chown(fifo.constData(), user->pw_uid, user->pw_gid), 0);
-        terminals_.emplace(appId, sway_.spawn("foot", {"--app-id=" + appId, "sh", "-c", titledTerminalScript},
-                                              {"FIFO=" + fifo, "TITLE=" + title.toUtf8()}));
+        terminals_.emplace(appId,
+                           sway_.spawn(program, {"--app-id=" + appId, "sh", "-c", titledTerminalScript},
+                                       {"FIFO=" + fifo, "TITLE=" + title.toUtf8()}));
     }
 
     void retitle(const QByteArray& appId, const QString& title) {
@@ -85,8 +86,9 @@ TEST_F(SwayDesktop, FocusAndTitlesAsTheCompositorReportsThem) {
     openTerminal("w1", quoted);
     const std::optional<QJsonObject> first = waitForForeground("w1", quoted);
     ASSERT_TRUE(first);
-    EXPECT_EQ((*first)["name"].toString(), "w1");
-    EXPECT_EQ((*first)["caption"].toString(), "w1 - " + quoted);
+    // sway's IPC names the window's process: the program is the executable's name, as on X11.
+    EXPECT_EQ((*first)["name"].toString(), "foot");
+    EXPECT_EQ((*first)["caption"].toString(), "foot - " + quoted);
 
     openTerminal("w2", emojiAndRtl);
     ASSERT_TRUE(waitForForeground("w2", emojiAndRtl));
@@ -94,7 +96,7 @@ TEST_F(SwayDesktop, FocusAndTitlesAsTheCompositorReportsThem) {
     const std::optional<QJsonObject> third = waitForForeground("w3", long300);
     ASSERT_TRUE(third);
     EXPECT_EQ((*third)["title"].toString().size(), 300);
-    EXPECT_EQ((*third)["caption"].toString(), ("w3 - " + long300).left(255));
+    EXPECT_EQ((*third)["caption"].toString(), ("foot - " + long300).left(255));
 
     ASSERT_TRUE(sway_.command("[app_id=\"w1\"] focus"));
     ASSERT_TRUE(waitForForeground("w1", quoted));
@@ -107,6 +109,30 @@ TEST_F(SwayDesktop, FocusAndTitlesAsTheCompositorReportsThem) {
     EXPECT_FALSE(waitFor([](const QJsonObject& l) { return l["event"] == "foreground"; }, 1s));
     ASSERT_TRUE(sway_.command("[app_id=\"w1\"] focus"));
     ASSERT_TRUE(waitForForeground("w1", QStringLiteral("behind")));
+}
+
+// A terminal started from a copy of foot under another name is recorded under that name, as X11, KWin
+// and GNOME Shell record it; a session without sway's IPC socket knows the window by its app id only.
+TEST_F(SwayDesktop, ProgramIsTheExecutablesNameWhereSwayNamesTheProcess) {
+    const QByteArray copy = sway_.runtimeDir() + "/edit.beta.exe";
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/foot"), QString::fromLocal8Bit(copy)));
+    ASSERT_EQ(::chmod(copy.constData(), 0755), 0);
+    ChildProcess withoutIpc = sway_.spawn(ORVEX_WAYLAND_PROBE_PATH, {"300"}, {"SWAYSOCK="}, true);
+
+    openTerminal("notes", QStringLiteral("draft"), copy);
+    const std::optional<QJsonObject> named = waitForForeground("notes", QStringLiteral("draft"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ((*named)["executable"].toString(), QString::fromLocal8Bit(copy));
+    EXPECT_EQ((*named)["name"].toString(), "edit.beta");
+    EXPECT_EQ((*named)["caption"].toString(), "edit.beta - draft");
+
+    const std::optional<QJsonObject> byAppId =
+        ProbeLines(withoutIpc)
+            .waitFor([](const QJsonObject& l) { return l["event"] == "foreground" && l["title"] == "draft"; },
+                     8s);
+    ASSERT_TRUE(byAppId);
+    EXPECT_EQ((*byAppId)["executable"].toString(), QString());
+    EXPECT_EQ((*byAppId)["name"].toString(), "notes");
 }
 
 TEST_F(SwayDesktop, WindowClosedWhileFocused) {

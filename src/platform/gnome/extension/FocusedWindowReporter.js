@@ -1,10 +1,8 @@
-// Exports on the session bus the focused window's title, process id and WM class, and a signal on every
-// change of the focus or of the focused window's title or class. Read-only: nothing else is exported and
-// nothing can be changed through it.
-'use strict';
-
-const { Gio, GLib } = imports.gi;
-
+// The part of the extension that both of its forms share (GNOME Shell 43 and 44 load extension-43.js,
+// 45 and newer the module extension-45.js; the build puts this text into each): it exports on the session
+// bus the focused window's title, process id and WM class, and a signal on every change of the focus or
+// of the focused window's title or class. Read-only: nothing else is exported and nothing can be changed
+// through it. Gio and GLib come from the form around it.
 const BUS_NAME = 'org.orvex.DesktopApp.FocusedWindow';
 const OBJECT_PATH = '/org/orvex/DesktopApp/FocusedWindow';
 const INTERFACE = `
@@ -81,8 +79,4 @@ class FocusedWindowReporter {
     _changed() {
         this._object?.emit_signal('Changed', new GLib.Variant('(bsis)', this.Focused()));
     }
-}
-
-function init() {
-    return new FocusedWindowReporter();
 }
