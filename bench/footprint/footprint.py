@@ -16,7 +16,9 @@ without its first minute), from utime + stime of /proc/PID/stat and, finer, from
     python3 bench/footprint/footprint.py --build-dir build [--minutes N]
     FOOTPRINT_MINUTES=3 cmake --build build --target footprint
 
-Only one agent may run on a machine: do not run this next to the e2e test or scripts/run.sh.
+Everything it starts lives in a session of its own (its own display, runtime folder and configuration
+folder), so agents that run elsewhere on the machine (the user's, scripts/run.sh, the tests) neither
+stop it nor are counted.
 """
 
 import argparse
@@ -81,18 +83,6 @@ def noon_time_zone():
     and due times are seconds of the day."""
     offset = 12 - datetime.datetime.now(datetime.timezone.utc).hour
     return f"OVX{'-' if offset >= 0 else '+'}{abs(offset)}"
-
-
-def running_agents():
-    pids = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                if os.path.basename(os.readlink(f"/proc/{entry}/exe")) == "orvex-desktop-app":
-                    pids.append(int(entry))
-            except OSError:
-                pass
-    return pids
 
 
 class Desktop:
@@ -440,8 +430,6 @@ def main():
         if not os.access(path, os.X_OK):
             sys.exit(f"{path} is missing; build the targets orvex-desktop-app, orvex-datafile and "
                      "footprint_bare_tray first")
-    if running_agents():
-        sys.exit(f"an agent already runs here (pids {running_agents()}); it would refuse to start a second one")
 
     folder = tempfile.mkdtemp(prefix="orvex-footprint-")
     for sub in ("config", "runtime"):

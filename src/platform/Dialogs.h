@@ -16,7 +16,8 @@ public:
     // Loads the icon file and makes it the shown tray icon at once. Throws std::runtime_error when the
     // file cannot be loaded; the shown icon then stays as it was.
     virtual void loadTrayIcon(const QString& path) = 0;
-    // What the toolkit does with an error that a handler let through.
+    // What the toolkit does with an error that a handler let through: it shows the error and returns
+    // at once, so that the handler (and its timer) go on.
     virtual void reportError(const QString& message) = 0;
 };
 

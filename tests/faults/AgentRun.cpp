@@ -100,7 +100,8 @@ std::optional<int> AgentRun::waitForAgentEnd(Seconds timeout) {
 
 void AgentRun::activateNextWindow() {
     nextWindow_ = (nextWindow_ + 1) % int(windows_.size());
-    desktop_->activate(windows_.at(nextWindow_));
+    EXPECT_TRUE(desktop_->activate(windows_.at(nextWindow_)))
+        << "the window manager did not make window " << windows_.at(nextWindow_).constData() << " active";
 }
 
 void AgentRun::switchWindow() {

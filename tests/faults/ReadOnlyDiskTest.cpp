@@ -2,12 +2,15 @@
 // (errors=remount-ro): every write through the open files fails from then on. An administrator repairs the
 // disk and mounts it again at the same folder. Meanwhile the message window shows once and the activities
 // wait in memory; afterwards the agent finds its file on the disk mounted anew, writes them in order with
-// nothing missing, and they reach the server once each. Needs root and a free loop device.
+// nothing missing, and they reach the server once each. Needs root, a free loop device and a writable
+// /sys; skipped, naming what is missing, without them.
 #include "StorageFault.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,45 +23,35 @@ int runCommand(const QString& program, const QStringList& arguments, QString* ou
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(60000)) {
+        if (output != nullptr)
+            *output = process.errorString();
         return -1;
+    }
     if (output != nullptr)
         *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 // An ext4 file system in an image file, loop-mounted at a folder; unmounted at the end. As a fault, it
-// turns read-only and is mounted again after a check.
+// turns read-only and is mounted again after a check. `missing()` names what the machine lacks for that.
 class Ext4Disk final : public StorageFault {
 public:
     explicit Ext4Disk(const QString& folder) : folder_(folder) {
-        QDir().mkpath(folder_ + QStringLiteral("/work"));
-        if (::geteuid() != 0)
-            return;
-        QFile image(imagePath(1));
-        if (!image.open(QIODevice::WriteOnly) || !image.resize(32 * 1024 * 1024))
-            return;
-        image.close();
-        mounted_ = runCommand(QStringLiteral("mkfs.ext4"),
-                              {QStringLiteral("-q"), QStringLiteral("-F"), imagePath(1)}) == 0 &&
-                   mount(1);
+        QDir().mkpath(workDir());
+        missing_ = prepare();
     }
     ~Ext4Disk() override {
         if (mounted_)
             runCommand(QStringLiteral("umount"), {QStringLiteral("-l"), workDir()});
     }
-    bool mounted() const { return mounted_; }
+    // Empty when the disk is mounted and its errors can be raised; else what the machine lacks.
+    const QString& missing() const { return missing_; }
     QString workDir() const { return folder_ + QStringLiteral("/work"); }
 
     // A file system error, as the kernel meets one on a failing disk: ext4 turns the mount read-only.
     void apply(AgentRun&) override {
-        QString device;
-        ASSERT_EQ(
-            runCommand(QStringLiteral("findmnt"),
-                       {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("SOURCE"), workDir()},
-                       &device),
-            0);
-        QFile trigger(QStringLiteral("/sys/fs/ext4/%1/trigger_fs_error").arg(device.section(u'/', -1)));
+        QFile trigger(triggerPath());
         ASSERT_TRUE(trigger.open(QIODevice::WriteOnly)) << qPrintable(trigger.fileName());
         trigger.write("fault test\n");
         trigger.close();
@@ -80,22 +73,55 @@ public:
     }
 
 private:
+    QString prepare() {
+        if (::geteuid() != 0)
+            return QStringLiteral("mounting a disk image needs root");
+        QFile image(imagePath(1));
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(32 * 1024 * 1024))
+            return QStringLiteral("no room for a 32 MB disk image in ") + folder_;
+        image.close();
+        QString said;
+        if (runCommand(QStringLiteral("mkfs.ext4"),
+                       {QStringLiteral("-q"), QStringLiteral("-F"), imagePath(1)}, &said) != 0)
+            return QStringLiteral("mkfs.ext4 cannot make a file system: ") + said;
+        if (!mount(1, &said))
+            return QStringLiteral("the image cannot be mounted on a loop device: ") + said;
+        mounted_ = true;
+        // The kernel's file system error is raised through sysfs, which containers often mount read-only.
+        const QString trigger = triggerPath();
+        if (::access(QFile::encodeName(trigger).constData(), W_OK) != 0)
+            return trigger + QStringLiteral(" cannot be written (") +
+                   QString::fromLocal8Bit(std::strerror(errno)) +
+                   QStringLiteral("), so no file system error can be raised");
+        return {};
+    }
+
+    // The sysfs file that raises an error on the mounted file system, as the kernel does on a failing disk.
+    QString triggerPath() const {
+        QString device;
+        runCommand(QStringLiteral("findmnt"),
+                   {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("SOURCE"), workDir()},
+                   &device);
+        return QStringLiteral("/sys/fs/ext4/%1/trigger_fs_error").arg(device.section(u'/', -1));
+    }
     QString imagePath(int copy) const { return folder_ + QStringLiteral("/disk%1.img").arg(copy); }
-    bool mount(int copy) {
+    bool mount(int copy, QString* said = nullptr) {
         return runCommand(QStringLiteral("mount"),
                           {QStringLiteral("-o"), QStringLiteral("loop,errors=remount-ro"), imagePath(copy),
-                           workDir()}) == 0;
+                           workDir()},
+                          said) == 0;
     }
 
     QString folder_;
     bool mounted_ = false;
+    QString missing_;
 };
 
 TEST(ReadOnlyDisk, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterTheDiskIsMountedAgain) {
     QTemporaryDir folder;
     Ext4Disk disk(folder.path());
-    if (!disk.mounted())
-        GTEST_SKIP() << "an ext4 disk on a loop device needs root, mkfs.ext4 and a free loop device";
+    if (!disk.missing().isEmpty())
+        GTEST_SKIP() << qPrintable(disk.missing());
     AgentRun run(AgentRun::Options{.workDir = disk.workDir()});
     runThroughStorageFault(run, disk, true);
     if (::testing::Test::HasFailure())

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -104,23 +106,30 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// A tmpfs of its own for the working folder, unmounted at the end; needs root.
+// A tmpfs of its own for the working folder, unmounted at the end; needs root (in a container, one
+// allowed to mount). `missing()` names what the machine lacks.
 class SmallDisk {
 public:
     explicit SmallDisk(const QString& path) : path_(path) {
         QDir().mkpath(path_);
-        mounted_ = ::geteuid() == 0 &&
-                   ::mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+        if (::geteuid() != 0)
+            missing_ = QStringLiteral("mounting a tmpfs needs root");
+        else if (::mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", 0, "size=4m,mode=0755") != 0)
+            missing_ =
+                QStringLiteral("a tmpfs cannot be mounted: ") + QString::fromLocal8Bit(std::strerror(errno));
+        else
+            mounted_ = true;
     }
     ~SmallDisk() {
         if (mounted_)
             ::umount2(path_.toLocal8Bit().constData(), MNT_DETACH);
     }
-    bool mounted() const { return mounted_; }
+    const QString& missing() const { return missing_; }
 
 private:
     QString path_;
     bool mounted_ = false;
+    QString missing_;
 };
 
 class StorageFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -131,8 +140,8 @@ TEST_P(StorageFaultTest, ActivitiesWaitInMemoryAndArriveOnceInOrderAfterwards) {
     std::unique_ptr<SmallDisk> disk;
     if (c.needsOwnDisk) {
         disk = std::make_unique<SmallDisk>(diskFolder.filePath(QStringLiteral("work")));
-        if (!disk->mounted())
-            GTEST_SKIP() << "mounting a tmpfs needs root";
+        if (!disk->missing().isEmpty())
+            GTEST_SKIP() << qPrintable(disk->missing());
     }
     AgentRun run(
         AgentRun::Options{.workDir = disk ? diskFolder.filePath(QStringLiteral("work")) : QString()});

@@ -147,8 +147,7 @@ void DebugWindow::render(const app::ScreenModel& screen) {
     }
     settingsModel_->setGrid(screen.DBGridSettings);
     activitiesModel_->setGrid(screen.DBGridActivities);
-    if (screen.DebugFormVisible != isVisible())
-        setVisible(screen.DebugFormVisible);
+    showOrPutAway(screen.DebugFormVisible);
 }
 
 void DebugWindow::resizeEvent(QResizeEvent* event) {

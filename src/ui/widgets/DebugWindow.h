@@ -2,10 +2,10 @@
 
 #include "app/ScreenModel.h"
 #include "ui/widgets/GridTableModel.h"
+#include "ui/widgets/ToplevelWindow.h"
 
 #include <QLabel>
 #include <QTableView>
-#include <QWidget>
 #include <array>
 #include <functional>
 
@@ -13,7 +13,7 @@ namespace orvex::ui::widgets {
 
 // DebugForm: live labels of the records, the input and the monitoring state, and the settings and
 // activities grids; the agent's version in the top right corner.
-class DebugWindow final : public QWidget {
+class DebugWindow final : public ToplevelWindow {
 public:
     explicit DebugWindow(const QString& version = {});
     void render(const app::ScreenModel& screen);

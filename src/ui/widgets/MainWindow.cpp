@@ -32,10 +32,7 @@ void MainWindow::render(const app::ScreenModel& screen) {
     FrameLogin1->setVisible(screen.FrameLogin1Visible);
     FrameSplash1->setVisible(screen.FrameSplash1Visible);
     FrameMonStatus1->setVisible(screen.FrameMonStatus1Visible);
-    if (screen.Form480Visible && isHidden())
-        show();
-    if (!screen.Form480Visible && isVisible())
-        hide();
+    showOrPutAway(screen.Form480Visible);
     if (screen.Form480Visible) {
         if (screen.Form480Minimized != isMinimized())
             setWindowState(screen.Form480Minimized ? (windowState() | Qt::WindowMinimized)

@@ -4,15 +4,15 @@
 #include "ui/widgets/LoginPanel.h"
 #include "ui/widgets/SplashPanel.h"
 #include "ui/widgets/StatusPanelWidget.h"
+#include "ui/widgets/ToplevelWindow.h"
 
-#include <QWidget>
 #include <functional>
 
 namespace orvex::ui::widgets {
 
 // Form480: 464 x 441, no title-bar buttons, the three panels stacked back to front: sign-in, splash,
 // status.
-class MainWindow final : public QWidget {
+class MainWindow final : public ToplevelWindow {
 public:
     MainWindow();
     void render(const app::ScreenModel& screen);

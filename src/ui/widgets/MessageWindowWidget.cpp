@@ -32,8 +32,7 @@ MessageWindowWidget::MessageWindowWidget()
 void MessageWindowWidget::render(const app::ScreenModel& screen) {
     setTextIfChanged(*LabelTime, screen.LabelTime);
     setTextIfChanged(*LabelMessage, screen.LabelMessage);
-    if (screen.FormMessageVisible != isVisible())
-        setVisible(screen.FormMessageVisible);
+    showOrPutAway(screen.FormMessageVisible);
 }
 
 void MessageWindowWidget::closeEvent(QCloseEvent* event) {

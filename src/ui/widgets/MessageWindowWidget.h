@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/ScreenModel.h"
+#include "ui/widgets/ToplevelWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QWidget>
 #include <functional>
 
 namespace orvex::ui::widgets {
 
 // FormMessage: the time and text of a failed recording, with an OK button. Not modal.
-class MessageWindowWidget final : public QWidget {
+class MessageWindowWidget final : public ToplevelWindow {
 public:
     MessageWindowWidget();
     void render(const app::ScreenModel& screen);

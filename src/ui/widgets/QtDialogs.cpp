@@ -23,15 +23,18 @@ void QtDialogs::loadTrayIcon(const QString& path) {
         throw std::runtime_error("Cannot load the icon file " + file.toStdString());
 }
 
-// One error box at a time: an error that repeats every second must not pile up boxes.
+// The box is left open and the handler goes on at once: waiting for OK inside a timer's handler would
+// stop that timer until then (Qt does not fire a timer again inside its own handler), and the master
+// tick that met a broken icon file would stop monitoring. One error box at a time: an error that
+// repeats every second must not pile up boxes.
 void QtDialogs::reportError(const QString& message) {
     qWarning("Orvex Desktop App: %s", qPrintable(message));
-    if (errorBoxOpen_)
+    if (errorBox_ && errorBox_->isVisible())
         return;
-    errorBoxOpen_ = true;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvex Desktop App"), message, QMessageBox::Ok);
-    box.exec();
-    errorBoxOpen_ = false;
+    errorBox_ =
+        new QMessageBox(QMessageBox::Critical, QStringLiteral("Orvex Desktop App"), message, QMessageBox::Ok);
+    errorBox_->setAttribute(Qt::WA_DeleteOnClose);
+    errorBox_->show();
 }
 
 } // namespace orvex::ui::widgets

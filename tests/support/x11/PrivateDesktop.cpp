@@ -56,7 +56,7 @@ QByteArray PrivateDesktop::waitForWindow(const QString& title, milliseconds time
 }
 
 bool PrivateDesktop::activate(const QByteArray& window) {
-    return session_.run("xdotool", {"windowactivate", "--sync", window}, seconds(10)) == 0;
+    return session_.activate(window);
 }
 
 bool PrivateDesktop::type(const QString& text) {

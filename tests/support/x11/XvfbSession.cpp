@@ -243,6 +243,16 @@ std::optional<std::uint32_t> XvfbSession::activeWindow() const {
     return windowProperty(display(), "_NET_ACTIVE_WINDOW");
 }
 
+bool XvfbSession::activate(const QByteArray& window, std::chrono::milliseconds timeout) const {
+    bool isNumber = false;
+    const std::uint32_t id = window.toUInt(&isNumber, 0);
+    // Not xdotool's --sync: it gives up at the first reading of no active window, which openbox names for
+    // a moment between the old window and the new one on a busy machine, and so returns before the switch.
+    if (!isNumber || run("xdotool", {"windowactivate", window}, timeout) != 0)
+        return false;
+    return waitUntil([&] { return activeWindow() == id; }, timeout);
+}
+
 QList<QByteArray> XvfbSession::visibleWindows(const QString& title, qint64 pid) const {
     const QByteArray pattern = "^" + QRegularExpression::escape(title).toUtf8() + "$";
     QList<QByteArray> arguments{"search", "--onlyvisible"};

@@ -53,6 +53,10 @@ public:
 
     // The window that _NET_ACTIVE_WINDOW of the root names (0 for none), nothing when it is not set.
     std::optional<std::uint32_t> activeWindow() const;
+    // Asks the window manager to make `window` (an id as xdotool prints it) the active window and waits
+    // until the root names it; false when it did not within `timeout`.
+    bool activate(const QByteArray& window,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // The ids of the mapped windows titled exactly `title` (of the process `pid` when not 0).
     QList<QByteArray> visibleWindows(const QString& title, qint64 pid = 0) const;
