@@ -17,8 +17,7 @@ void ToplevelWindow::showOrPutAway(bool shown) {
     if (!testAttribute(Qt::WA_WState_Created) || releaseAsked_)
         return;
     releaseAsked_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { releaseWhileHidden(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ToplevelWindow::releaseWhileHidden, Qt::QueuedConnection);
 }
 
 void ToplevelWindow::releaseWhileHidden() {

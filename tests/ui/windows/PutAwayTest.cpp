@@ -15,10 +15,12 @@ using namespace orvex;
 
 namespace {
 
+using ShownFlag = bool app::ScreenModel::*;
+
 struct PutAwayCase {
     const char* name;
     QWidget& (*window)(Windows&);
-    bool app::ScreenModel::*shown;
+    ShownFlag shown;
     // Renders that window alone from the model (the host keeps the main window up where no tray is).
     void (*render)(Windows&);
 };
