@@ -110,7 +110,7 @@ protected:
     void focus(const Program& p) {
         const QByteArray id = x_->waitForWindow(p.title, 5s);
         ASSERT_FALSE(id.isEmpty());
-        ASSERT_EQ(x_->run("xdotool", {"windowactivate", "--sync", id}), 0);
+        ASSERT_TRUE(x_->activate(id)) << qPrintable(p.title) << " did not become active";
         switches_.push_back({p, clock_.now()});
         ASSERT_EQ(x_->run("xdotool", {"type", "--delay", "40", "typing in " + p.exe.toUtf8()}), 0);
     }
@@ -205,6 +205,59 @@ TEST_F(WineEndToEndTest,
     EXPECT_LE(std::abs(last->unixStart - switches_.back().at), kWithin);
     EXPECT_LE(std::abs(last->unixStop - sessionEnd), kWithin)
         << "stop " << last->unixStop << " end " << sessionEnd;
+}
+
+// Changes no window event announces: notepad retitles its window when a Save As dialog has saved its text
+// and again on File > New, and a switch to another program follows the dialog at once. Each is recorded
+// from when it happened, however the sampler was paced before.
+TEST_F(WineEndToEndTest, RecordsRetitlesAndASwitchThatNoEventAnnounces) {
+    ASSERT_NO_FATAL_FAILURE(hold(6s));
+    ASSERT_NO_FATAL_FAILURE((focus(kNotepad), hold(kHold)));
+    const auto keys = [&](const QList<QByteArray>& arguments) {
+        ASSERT_EQ(x_->run("xdotool", QList<QByteArray>{"key", "--delay", "100"} + arguments), 0);
+    };
+
+    // Ctrl+S on unsaved text opens Save As; the name typed there retitles notepad's window.
+    ASSERT_NO_FATAL_FAILURE(keys({"ctrl+s"}));
+    ASSERT_FALSE(x_->waitForWindow(QStringLiteral("Save As"), 30s).isEmpty()) << "no Save As dialog";
+    ASSERT_EQ(x_->run("xdotool", {"type", "--delay", "40", "week-plan"}), 0);
+    ASSERT_NO_FATAL_FAILURE(keys({"Return"}));
+    const QString saved = QStringLiteral("week-plan.txt - Notepad");
+    ASSERT_FALSE(x_->waitForWindow(saved, 30s).isEmpty()) << "notepad did not take the file's name";
+    const double savedAt = clock_.now();
+    ASSERT_NO_FATAL_FAILURE(hold(kHold));
+
+    // File > New on saved text: the same window, titled anew.
+    ASSERT_NO_FATAL_FAILURE(keys({"ctrl+n"}));
+    ASSERT_FALSE(x_->waitForWindow(kNotepad.title, 30s).isEmpty()) << "File > New did not retitle notepad";
+    const double newAt = clock_.now();
+    ASSERT_NO_FATAL_FAILURE(hold(kHold));
+
+    // Save As again (the new text has no name yet), cancelled, and straight on to regedit.
+    ASSERT_NO_FATAL_FAILURE(keys({"ctrl+s"}));
+    ASSERT_FALSE(x_->waitForWindow(QStringLiteral("Save As"), 30s).isEmpty()) << "no Save As dialog";
+    ASSERT_NO_FATAL_FAILURE(keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE((focus(kRegedit), hold(kHold)));
+    ASSERT_NO_FATAL_FAILURE((focus(kNotepad), hold(4s)));
+
+    const auto startsNear = [&](const std::vector<ActivityRow>& rows, const QString& caption, double at) {
+        return std::any_of(rows.begin(), rows.end(), [&](const ActivityRow& row) {
+            return row.caption == caption && std::abs(row.unixStart - at) <= kWithin;
+        });
+    };
+    const double toRegedit = switches_[switches_.size() - 2].at;
+    std::vector<ActivityRow> rows;
+    EXPECT_TRUE(x11::waitUntil(
+        [&] {
+            rows = serverRows(server_->activitiesDatabase());
+            return startsNear(rows, QStringLiteral("regedit - ") + kRegedit.title, toRegedit);
+        },
+        30s, 500ms))
+        << "the switch to regedit at " << toRegedit << " was missed; rows: " << qPrintable(describe(rows));
+    EXPECT_TRUE(startsNear(rows, QStringLiteral("notepad - ") + saved, savedAt))
+        << "the title after Save As at " << savedAt << " was missed; rows: " << qPrintable(describe(rows));
+    EXPECT_TRUE(startsNear(rows, QStringLiteral("notepad - ") + kNotepad.title, newAt))
+        << "the title after File > New at " << newAt << " was missed; rows: " << qPrintable(describe(rows));
 }
 
 } // namespace

@@ -10,11 +10,6 @@ namespace {
 
 Win32Desktop* listening = nullptr;
 
-void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD) {
-    if (listening != nullptr)
-        listening->eventReported(event, window, object);
-}
-
 LRESULT CALLBACK onLowLevelKey(int code, WPARAM message, LPARAM data) {
     if (code == HC_ACTION && listening != nullptr)
         listening->keyReported(static_cast<unsigned long>(message));
@@ -70,8 +65,6 @@ int virtualKey(LiveKey key) {
 Win32Desktop::Win32Desktop() = default;
 
 Win32Desktop::~Win32Desktop() {
-    for (void* hook : eventHooks_)
-        ::UnhookWinEvent(static_cast<HWINEVENTHOOK>(hook));
     if (keyboardHook_ != nullptr)
         ::UnhookWindowsHookEx(static_cast<HHOOK>(keyboardHook_));
     if (listening == this)
@@ -80,8 +73,6 @@ Win32Desktop::~Win32Desktop() {
 
 ForegroundFacts Win32Desktop::foreground() {
     HWND window = ::GetForegroundWindow();
-    lastWindow_ = window;
-    changed_ = false;
     if (window == nullptr)
         return {};
     DWORD processId = 0;
@@ -91,44 +82,7 @@ ForegroundFacts Win32Desktop::foreground() {
     // A window that ended while it was read is no window.
     if (!::IsWindow(window))
         return {};
-    lastTitle_ = facts.title;
     return facts;
-}
-
-bool Win32Desktop::foregroundUnchanged() {
-    // Until a hook call has arrived it is not known that changes are reported at all (under wine the
-    // test saw none), and the sampler must not rest waiting for one.
-    if (!eventsArrive_ || changed_ || ::GetForegroundWindow() != lastWindow_)
-        return false;
-    // Wine sends no EVENT_OBJECT_NAMECHANGE for a title set from another process; reading the title
-    // costs no message to its window.
-    return lastWindow_ == nullptr || windowTitle(static_cast<HWND>(lastWindow_)) == lastTitle_;
-}
-
-void Win32Desktop::onForegroundChange(std::function<void()> onChange) {
-    onForegroundChange_ = std::move(onChange);
-    listening = this;
-    if (!eventHooks_.empty())
-        return;
-    for (DWORD event :
-         {EVENT_SYSTEM_FOREGROUND, EVENT_OBJECT_DESTROY, EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE}) {
-        HWINEVENTHOOK hook = ::SetWinEventHook(event, event, nullptr, onWinEvent, 0, 0,
-                                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-        if (hook != nullptr)
-            eventHooks_.push_back(hook);
-    }
-    changed_ = true;
-}
-
-void Win32Desktop::eventReported(unsigned long event, void* window, long object) {
-    eventsArrive_ = true;
-    const bool aboutTheForeground = event == EVENT_SYSTEM_FOREGROUND || event == EVENT_OBJECT_FOCUS ||
-                                    (object == OBJID_WINDOW && window != nullptr && window == lastWindow_);
-    if (!aboutTheForeground)
-        return;
-    changed_ = true;
-    if (onForegroundChange_)
-        onForegroundChange_();
 }
 
 bool Win32Desktop::cursorPos(Point& position) {

@@ -55,17 +55,18 @@ TEST(Win32Desktop, FollowsTheForegroundWindowItsTitleAndItsProgram) {
     EXPECT_TRUE(facts.hasWindow);
     EXPECT_TRUE(facts.executablePath.endsWith(QStringLiteral("win32_test_window.exe"), Qt::CaseInsensitive))
         << facts.executablePath.toStdString();
-    // Whether it may answer "unchanged" depends on hook calls arriving, which wine does not deliver here.
+    // No event announces every change, so the sampler is never told to rest: each period looks.
+    EXPECT_FALSE(desktop.foregroundUnchanged());
 
-    // A title in several scripts, longer than any fixed buffer would hold.
+    // A title in several scripts, longer than any fixed buffer would hold, set with no event sent.
     const QString title = QStringLiteral("Žltý kôň — 日本語 — ") + QString(600, QLatin1Char('x'));
     ::SetWindowTextW(::GetForegroundWindow(), reinterpret_cast<const wchar_t*>(title.utf16()));
-    ASSERT_TRUE(waitUntil([&] { return !desktop.foregroundUnchanged(); }));
+    EXPECT_FALSE(desktop.foregroundUnchanged());
     EXPECT_EQ(desktop.foreground().title, title);
 
     TestWindow second(QStringLiteral("second window"));
-    ASSERT_TRUE(waitUntil([&] { return !desktop.foregroundUnchanged(); }));
     EXPECT_TRUE(waitUntil([&] { return desktop.foreground().title == QStringLiteral("second window"); }));
+    EXPECT_FALSE(desktop.foregroundUnchanged());
 }
 
 TEST(Win32Desktop, KeyHookAndPointerAnswer) {
