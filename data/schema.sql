@@ -49,14 +49,17 @@ CREATE TABLE activities (
 -- holds before sign-out deletes them.
 CREATE INDEX activities_unsent ON activities (porc) WHERE sent = '';
 
+-- A day's rows for the user's view of the day, however many days the table holds.
+CREATE INDEX activities_by_start ON activities (unix_start);
+
 CREATE TABLE languages (
     jazyk TEXT PRIMARY KEY
 );
 
--- One row per language: `jazyk` at position 0, then the 45 texts of the user interface at the
--- positions the agent reads, each column named after what it feeds. The last two (the first dot while the
--- desktop cannot be recorded) came later: a file made before has neither, and the agent shows its own
--- English texts in their place.
+-- One row per language: `jazyk` at position 0, then the 57 texts of the user interface at the
+-- positions the agent reads, each column named after what it feeds. Positions 44 and 45 (the first dot
+-- while the desktop cannot be recorded) came later, and 46 to 57 (the user's view of the day) later
+-- still: a file made before has none of them, and the agent shows its own English texts in their place.
 CREATE TABLE dictionary (
     jazyk                  TEXT PRIMARY KEY,
     LabelLang              TEXT NOT NULL,
@@ -103,5 +106,17 @@ CREATE TABLE dictionary (
     pause_minutes          TEXT NOT NULL,
     Resume1                TEXT NOT NULL,
     preklad_g1_red         TEXT NOT NULL,
-    preklad_memoL1_red     TEXT NOT NULL
+    preklad_memoL1_red     TEXT NOT NULL,
+    your_day               TEXT NOT NULL,
+    day_start              TEXT NOT NULL,
+    day_stop               TEXT NOT NULL,
+    day_length             TEXT NOT NULL,
+    day_program            TEXT NOT NULL,
+    day_title              TEXT NOT NULL,
+    day_server             TEXT NOT NULL,
+    day_sent               TEXT NOT NULL,
+    day_waiting            TEXT NOT NULL,
+    day_share              TEXT NOT NULL,
+    day_total              TEXT NOT NULL,
+    day_nothing            TEXT NOT NULL
 );

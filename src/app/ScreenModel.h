@@ -82,6 +82,7 @@ struct ScreenModel {
     // Set at start: one line when no adapter can read this desktop, and the adapter's name.
     QString DesktopNotice;
     QString DesktopAdapterName;
+    QString YourDayLink = QStringLiteral("Your day"); // opens the user's view of the day
 
     // Tray icon and menu. An empty file means the built-in design-time icon.
     QString TrayIconFile;
@@ -94,6 +95,7 @@ struct ScreenModel {
         MenuItem{QStringLiteral("90 minutes")}, MenuItem{QStringLiteral("120 minutes")}};
     MenuItem Resume1{QStringLiteral("Resume"), false, false};
     MenuItem TrayShow1{QStringLiteral("Open")};
+    MenuItem TrayYourDay{QStringLiteral("Your day")};
     MenuItem TrayExit1{QStringLiteral("Exit")};
 
     // Diagnostics window DebugForm. DL[n] is the text of label DLn; the live labels start with their
@@ -105,6 +107,10 @@ struct ScreenModel {
     // Beside the activities grid: unsent rows whose credentials cannot be opened here, waiting for a
     // sign-in of their account (empty when there are none).
     QString LabelWaitingRows;
+
+    // The user's view of the day: shown or put away, and raised each time it is asked for.
+    bool YourDayVisible = false;
+    int YourDayBringToFrontCount = 0;
 
     // Message window FormMessage.
     bool FormMessageVisible = false;

@@ -13,6 +13,28 @@ const QString kNotRecordingMemo =
     QStringLiteral("Nothing is recorded while the program in the foreground cannot be read on this desktop. "
                    "The note at the top says what to do; recording starts as soon as it can.");
 
+// The texts of the user's view of the day, at their dictionary positions, for data files made before the
+// dictionary had them.
+struct AddedText {
+    int position;
+    app::Text text;
+    const char* english;
+};
+constexpr AddedText kYourDayTexts[] = {
+    {46, app::Text::your_day, "Your day"},
+    {47, app::Text::day_start, "Start"},
+    {48, app::Text::day_stop, "Stop"},
+    {49, app::Text::day_length, "Length"},
+    {50, app::Text::day_program, "Program"},
+    {51, app::Text::day_title, "Title"},
+    {52, app::Text::day_server, "Server"},
+    {53, app::Text::day_sent, "sent"},
+    {54, app::Text::day_waiting, "waiting"},
+    {55, app::Text::day_share, "Share"},
+    {56, app::Text::day_total, "Total"},
+    {57, app::Text::day_nothing, "Nothing was recorded on this day."},
+};
+
 QString comboBox1Text(const app::ScreenModel& screen) {
     const int index = screen.ComboBox1ItemIndex;
     return index >= 0 && index < screen.ComboBox1Items.size() ? screen.ComboBox1Items.at(index) : QString();
@@ -91,6 +113,10 @@ void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
     };
     putAdded(44, s.texts[app::Text::preklad_g1_red], kNotRecording);
     putAdded(45, s.texts[app::Text::preklad_memoL1_red], kNotRecordingMemo);
+    for (const AddedText& added : kYourDayTexts)
+        putAdded(added.position, s.texts[added.text], QString::fromUtf8(added.english));
+    screen.TrayYourDay.Caption = s.texts[app::Text::your_day];
+    screen.YourDayLink = s.texts[app::Text::your_day];
 }
 
 } // namespace

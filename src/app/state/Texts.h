@@ -40,6 +40,19 @@ enum class Text : std::size_t {
     // Dot 1 while the desktop adapter cannot record; added to the dictionary later (see ui::Button4Click).
     preklad_g1_red,
     preklad_memoL1_red,
+    // The user's view of the day; added to the dictionary later still.
+    your_day,
+    day_start,
+    day_stop,
+    day_length,
+    day_program,
+    day_title,
+    day_server,
+    day_sent,
+    day_waiting,
+    day_share,
+    day_total,
+    day_nothing,
     Count
 };
 

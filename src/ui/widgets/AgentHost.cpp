@@ -6,6 +6,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/SignIn.h"
 #include "ui/Translations.h"
+#include "ui/YourDay.h"
 
 #include <QCoreApplication>
 
@@ -14,13 +15,14 @@ namespace orvex::ui::widgets {
 AgentHost::AgentHost(app::Agent& agent, TimerHandlers timerHandlers, MainWindow& main, DebugWindow& debug,
                      MessageWindowWidget& message, TrayIcon& tray)
     : agent_(agent), timerHandlers_(timerHandlers), main_(main), debug_(debug), message_(message),
-      tray_(tray) {
+      tray_(tray), yourDay_(agent) {
     connectMainWindow();
     connectTray();
     debug_.onActivated = [this] { lastActive_ = OwnWindow::Debug; };
     debug_.onClose = [this] { handle([](app::Agent& a) { a.screen.DebugFormVisible = false; }); };
     message_.onActivated = [this] { lastActive_ = OwnWindow::Message; };
     message_.onClose = [this] { handle(ui::FormClose); };
+    yourDay_.onClose = [this] { handle(ui::CloseYourDay); };
     QObject::connect(message_.ButtonOK, &QPushButton::clicked, [this] { handle(ui::ButtonOKClick); });
     agent_.screen.NoTrayHostNoticeShown = !tray_.hostAvailable();
 }
@@ -58,6 +60,7 @@ void AgentHost::connectMainWindow() {
                      [this] { handle(ui::FrameMonStatus1ButtonDebugClick); });
     QObject::connect(status.ButtonInfo, &QPushButton::clicked,
                      [this] { handle(ui::FrameMonStatus1ButtonInfoClick); });
+    QObject::connect(status.YourDayLink, &QPushButton::clicked, [this] { handle(ui::OpenYourDay); });
     status.CustomtextMemo1->onKeyDown = [this] { handle(ui::FrameMonStatus1CustomtextMemo1KeyDown); };
 }
 
@@ -74,6 +77,7 @@ void AgentHost::connectTray() {
     }
     QObject::connect(tray_.Resume1, &QAction::triggered, [this] { handle(ui::Resume1Click); });
     QObject::connect(tray_.TrayShow1, &QAction::triggered, [this] { handle(ui::TrayShow1Click); });
+    QObject::connect(tray_.TrayYourDay, &QAction::triggered, [this] { handle(ui::OpenYourDay); });
     QObject::connect(tray_.TrayExit1, &QAction::triggered, [this] { handle(ui::TrayExit1Click); });
 }
 
@@ -122,6 +126,7 @@ void AgentHost::render() {
         main_.hide();
         debug_.hide();
         message_.hide();
+        yourDay_.hide();
         tray_.icon.hide();
         if (!quitting_) {
             quitting_ = true;
@@ -141,6 +146,7 @@ void AgentHost::render() {
     debug_.render(screen);
     message_.render(screen);
     tray_.render(screen);
+    yourDay_.render(screen, ui::yourDayTexts(agent_.state));
     rendered_ = screen;
 }
 

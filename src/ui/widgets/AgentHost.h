@@ -5,6 +5,7 @@
 #include "ui/widgets/MainWindow.h"
 #include "ui/widgets/MessageWindowWidget.h"
 #include "ui/widgets/TrayIcon.h"
+#include "ui/widgets/YourDayWindow.h"
 
 #include <QObject>
 #include <chrono>
@@ -49,6 +50,7 @@ public:
     void onTimer(app::Handler handler);
     void render();
     const TimerHandlers& timerHandlers() const { return timerHandlers_; }
+    YourDayWindow& yourDay() { return yourDay_; }
 
 private:
     enum class OwnWindow { None, Main, Debug, Message };
@@ -64,6 +66,7 @@ private:
     DebugWindow& debug_;
     MessageWindowWidget& message_;
     TrayIcon& tray_;
+    YourDayWindow yourDay_;
     OwnWindow lastActive_ = OwnWindow::None;
     // The model as last rendered.
     std::optional<app::ScreenModel> rendered_;

@@ -39,7 +39,8 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
       ButtonDebug(flatButton(this, {202, 360, 63, 25}, QStringLiteral("DEBUG"), 11)), Gulicka2(new Dot(this)),
       LabelOznam(new QLabel(this)),
       ButtonInfo(flatButton(this, {202, 388, 63, 22}, QStringLiteral("COPY"), 11)),
-      LabelNoTray(new QLabel(this)), LabelDesktopNotice(new QLabel(this)) {
+      LabelNoTray(new QLabel(this)), LabelDesktopNotice(new QLabel(this)),
+      YourDayLink(new QPushButton(this)) {
     setBackground(*this, QColor(4, 4, 4));
     setFont(windowFont(16));
     setTextColor(*this, Qt::white);
@@ -73,6 +74,14 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
     LabelDesktopNotice->setFont(windowFont(11));
     setTextColor(*LabelDesktopNotice, QColor(255, 200, 0));
     LabelDesktopNotice->hide();
+    // A link in the heading's line, right-aligned where nothing else stands.
+    YourDayLink->setGeometry(245, 32, 190, 21);
+    YourDayLink->setFlat(true);
+    YourDayLink->setCursor(Qt::PointingHandCursor);
+    YourDayLink->setFont(windowFont(13));
+    YourDayLink->setStyleSheet(QStringLiteral("QPushButton { color: rgb(120,190,255); border: none; "
+                                              "text-align: right; text-decoration: underline; }"
+                                              "QPushButton:hover { color: white; }"));
 }
 
 void StatusPanelWidget::render(const app::ScreenModel& screen) {
@@ -95,6 +104,8 @@ void StatusPanelWidget::render(const app::ScreenModel& screen) {
     LabelNoTray->setVisible(screen.NoTrayHostNoticeShown);
     setTextIfChanged(*LabelDesktopNotice, screen.DesktopNotice);
     LabelDesktopNotice->setVisible(!screen.DesktopNotice.isEmpty());
+    if (YourDayLink->text() != screen.YourDayLink)
+        YourDayLink->setText(screen.YourDayLink);
 }
 
 // The panel's background picture: a faint band behind the heading.

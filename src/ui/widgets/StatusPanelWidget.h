@@ -39,6 +39,7 @@ public:
     QPushButton* ButtonInfo;
     QLabel* LabelNoTray;
     QLabel* LabelDesktopNotice; // shown when no adapter can read this desktop
+    QPushButton* YourDayLink;   // beside the heading: opens the user's view of the day
 
 protected:
     void paintEvent(QPaintEvent* event) override;

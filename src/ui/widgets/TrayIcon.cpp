@@ -40,6 +40,7 @@ TrayIcon::TrayIcon() {
     Resume1 = TrayPopupMenu1.addAction(QString());
     TrayPopupMenu1.addSeparator();
     TrayShow1 = TrayPopupMenu1.addAction(QString());
+    TrayYourDay = TrayPopupMenu1.addAction(QString());
     TrayExit1 = TrayPopupMenu1.addAction(QString());
     icon.setIcon(designTimeIcon());
     icon.setToolTip(QStringLiteral("Orvex Desktop App"));
@@ -60,6 +61,7 @@ void TrayIcon::render(const app::ScreenModel& screen) {
         renderItem(TimedPauseItems[i], screen.TimedPauseItems[i], true);
     renderItem(Resume1, screen.Resume1, false);
     renderItem(TrayShow1, screen.TrayShow1, false);
+    renderItem(TrayYourDay, screen.TrayYourDay, false);
     renderItem(TrayExit1, screen.TrayExit1, false);
 }
 

@@ -10,7 +10,8 @@
 
 namespace orvex::ui::widgets {
 
-// TrayIcon1 and its menu: Pause, Pause for (eight timed items), Resume, a separator, Open, Exit.
+// TrayIcon1 and its menu: Pause, Pause for (eight timed items), Resume, a separator, Open, Your day,
+// Exit.
 class TrayIcon final {
 public:
     TrayIcon();
@@ -27,6 +28,7 @@ public:
     std::array<QAction*, 8> TimedPauseItems{};
     QAction* Resume1;
     QAction* TrayShow1;
+    QAction* TrayYourDay;
     QAction* TrayExit1;
 
 private:

@@ -8,11 +8,13 @@
 #include "app/TimeBase.h"
 #include "app/startup/StartupChain.h"
 #include "store/Grids.h"
+#include "store/Query.h"
 #include "store/Statements.h"
 #include "tracking/DebugLabels.h"
 #include "tracking/FailedWriteMessage.h"
 #include "tracking/MonitoringDisplays.h"
 #include "ui/PauseMenu.h"
+#include "ui/YourDay.h"
 
 #include <QDir>
 #include <QPainter>
@@ -204,6 +206,58 @@ TEST_F(Screenshots, TrayMenu) {
     painter.drawPixmap(margin + main.width() - 2, margin + item.top(), sub);
     painter.end();
     save(picture, "tray-menu");
+}
+
+// The user's view of a working day with a dozen programs, some rows already uploaded, at 14:30.
+TEST_F(Screenshots, YourDay) {
+    constexpr std::int64_t day = 1797206400; // 2026-12-14 00:00
+    w.t.clock.set(2026, 12, 14, 14, 30, 0);
+    w.state().settings.prac_cas_od = 8 * 3600;
+    w.state().settings.prac_cas_do = 17 * 3600;
+    struct Program {
+        const char* name;
+        const char* title;
+    };
+    const Program programs[] = {
+        {"soffice.bin", "Quarterly report.odt - LibreOffice Writer"},
+        {"firefox", "CRM - Customers - Mozilla Firefox"},
+        {"thunderbird", "Inbox - Thunderbird"},
+        {"code", "orders.py - billing - Visual Studio Code"},
+        {"evince", "Contract 2026-114.pdf"},
+        {"gnome-calculator", "Calculator"},
+        {"nautilus", "Invoices"},
+        {"slack", "#sales - Slack"},
+        {"gimp", "logo.xcf - GIMP"},
+        {"keepassxc", "Passwords.kdbx - KeePassXC"},
+        {"gnome-terminal-server", "deploy - Terminal"},
+        {"zoom", "Zoom Meeting"},
+    };
+    std::int64_t at = day + 8 * 3600 + 240;
+    unsigned step = 7;
+    int made = 0;
+    while (at < day + 14 * 3600 + 25 * 60) {
+        step = step * 1103515245u + 12345u;
+        const Program& p = programs[(step >> 8) % 12];
+        const std::int64_t length = 60 + std::int64_t((step >> 4) % 1500);
+        // A gap now and then: idle, or away from the desk.
+        const std::int64_t gap = (step >> 12) % 5 == 0 ? 300 + std::int64_t((step >> 3) % 900) : 0;
+        store::execute(
+            *w.t.db,
+            "INSERT INTO activities (typ, start, stop, unix_start, unix_stop, sent, nazov, app_name, "
+            "rest_c) VALUES (1, '', '', ?1, ?2, ?3, ?4, ?5, 'DEMO|demo|')",
+            {QString::number(at), QString::number(at + length),
+             at < day + 13 * 3600 ? QStringLiteral("14.12.2026 13:00:00") : QString(),
+             QString::fromLatin1(p.name) + QStringLiteral(" - ") + QString::fromUtf8(p.title),
+             QString::fromLatin1(p.name)});
+        at += length + gap;
+        ++made;
+    }
+    ASSERT_GT(made, 12);
+    w.handle(ui::OpenYourDay);
+    ui::widgets::YourDayWindow& window = w.host.yourDay();
+    ASSERT_TRUE(window.isVisible());
+    Windows::settle();
+    save(window.grab(), "your-day");
 }
 
 } // namespace

@@ -87,6 +87,7 @@ TEST(TranslatedTexts, FitTheirControlsInEveryLanguage) {
             {"preklad_g2_nok11", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok11]},
             {"preklad_g2_nok12", *status.LabelOznam, s.texts[app::Text::preklad_g2_nok12]},
             {"preklad_lastact_error", *w.message.LabelMessage, s.texts[app::Text::preklad_lastact_error]},
+            {"your_day", *status.YourDayLink, screen.YourDayLink},
         };
         for (const Shown& item : shown) {
             EXPECT_FALSE(item.text.isEmpty()) << item.name << " has no text";

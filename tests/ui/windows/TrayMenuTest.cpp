@@ -94,19 +94,21 @@ TEST(Tray, MenuOrderAndCaptionsFollowTheLanguage) {
     const ui::widgets::TrayIcon& tray = w.tray;
     const app::ScreenModel& screen = w.screen();
     const QList<QAction*> top = tray.TrayPopupMenu1.actions();
-    ASSERT_EQ(top.size(), 6);
+    ASSERT_EQ(top.size(), 7);
     EXPECT_EQ(top[0], tray.Pause2);
     EXPECT_EQ(top[1], tray.Pause1->menuAction());
     EXPECT_EQ(top[2], tray.Resume1);
     EXPECT_TRUE(top[3]->isSeparator());
     EXPECT_EQ(top[4], tray.TrayShow1);
-    EXPECT_EQ(top[5], tray.TrayExit1);
+    EXPECT_EQ(top[5], tray.TrayYourDay);
+    EXPECT_EQ(top[6], tray.TrayExit1);
 
     EXPECT_EQ(tray.Pause2->text(), screen.Pause2.Caption);
     EXPECT_EQ(tray.Pause1->title(), screen.Pause1.Caption);
     EXPECT_EQ(tray.Resume1->text(), screen.Resume1.Caption);
     EXPECT_EQ(tray.TrayShow1->text(), screen.TrayShow1.Caption);
     EXPECT_EQ(tray.TrayExit1->text(), screen.TrayExit1.Caption);
+    EXPECT_EQ(tray.TrayYourDay->text(), screen.TrayYourDay.Caption);
     EXPECT_EQ(tray.TrayShow1->text(), QStringLiteral("Open"));
     for (std::size_t i = 0; i < tray.TimedPauseItems.size(); ++i) {
         EXPECT_EQ(tray.TimedPauseItems[i]->text(), screen.TimedPauseItems[i].Caption);

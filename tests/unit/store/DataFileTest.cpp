@@ -77,8 +77,8 @@ TEST_F(DataFileTest, EveryLanguageHasItsDictionaryRow) {
     for (const QString& language : languages) {
         Query row = sql_select_dictionary(*db, language);
         ASSERT_FALSE(row.eof()) << language.toStdString();
-        EXPECT_EQ(row.fieldCount(), 46);
-        for (int position = 1; position <= 45; ++position)
+        EXPECT_EQ(row.fieldCount(), 58);
+        for (int position = 1; position <= 57; ++position)
             EXPECT_FALSE(row.fieldAsText(position).trimmed().isEmpty())
                 << language.toStdString() << " " << position;
     }

@@ -7,6 +7,7 @@
 #include "ui/Translations.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace orvex;
 using orvex::testing::TestAgent;
@@ -74,15 +75,19 @@ TEST(Translations, TheStepFillsTheSelectorAndEveryText) {
         EXPECT_FALSE(text->isEmpty());
 }
 
-// A data file made before the dictionary had the texts of a desktop that cannot be recorded: the other
-// texts load as ever, and those two are the agent's English ones; a file that has them shows its own.
+// A data file made before the dictionary had the texts of a desktop that cannot be recorded and of the
+// view of the day: the other texts load as ever, and those are the agent's English ones; a file that has
+// them shows its own.
 TEST(Translations, TextsAddedLaterHaveEnglishStandInsInAnOlderDataFile) {
     TestAgent t;
     loadLanguage(t, QStringLiteral("Deutsch"));
     EXPECT_EQ(t.state().texts[app::Text::preklad_g1_red],
               QStringLiteral("Keine Erfassung: Desktop nicht lesbar."));
-    store::execute(*t.db, "ALTER TABLE dictionary DROP COLUMN preklad_memoL1_red");
-    store::execute(*t.db, "ALTER TABLE dictionary DROP COLUMN preklad_g1_red");
+    EXPECT_EQ(t.state().texts[app::Text::your_day], QStringLiteral("Ihr Tag"));
+    for (const char* column : {"day_nothing", "day_total", "day_share", "day_waiting", "day_sent",
+                               "day_server", "day_title", "day_program", "day_length", "day_stop",
+                               "day_start", "your_day", "preklad_memoL1_red", "preklad_g1_red"})
+        store::execute(*t.db, (std::string("ALTER TABLE dictionary DROP COLUMN ") + column).c_str());
     loadLanguage(t, QStringLiteral("Deutsch"));
     EXPECT_FALSE(t.state().startup.Problemos);
     EXPECT_EQ(t.state().texts[app::Text::preklad_g1_green], QStringLiteral("Die Überwachung läuft."));
@@ -90,6 +95,9 @@ TEST(Translations, TextsAddedLaterHaveEnglishStandInsInAnOlderDataFile) {
               QStringLiteral("Not recording: this desktop cannot be read."));
     EXPECT_TRUE(
         t.state().texts[app::Text::preklad_memoL1_red].startsWith(QStringLiteral("Nothing is recorded")));
+    EXPECT_EQ(t.state().texts[app::Text::your_day], QStringLiteral("Your day"));
+    EXPECT_EQ(t.screen().TrayYourDay.Caption, QStringLiteral("Your day"));
+    EXPECT_EQ(t.state().texts[app::Text::day_waiting], QStringLiteral("waiting"));
 }
 
 TEST(Translations, ALanguageWithoutARowEmptiesTheTextsWithoutAnError) {
