@@ -143,6 +143,10 @@ dependency_prefixes() {
 
 deps() {
     install_packages
+    # One run at a time builds into the cache: a second one waits, then finds what the first built.
+    mkdir -p "$cache"
+    exec 9>"$cache/lock"
+    flock 9
     prepare_sources
     local package
     for package in $(built_packages); do
