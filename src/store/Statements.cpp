@@ -58,7 +58,7 @@ void resealUnopenableRows(Database& db, const QString& kodf, const QString& logi
         rows.open();
         for (; !rows.eof(); rows.next())
             if (!opensNow(rows, 1))
-                unopenable.push_back(rows.fieldAsText(0).toLongLong());
+                unopenable.push_back(rows.fieldAsText("porc").toLongLong());
     }
     if (unopenable.empty())
         return;

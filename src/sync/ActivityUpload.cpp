@@ -59,11 +59,11 @@ void ButtonSendActClick(app::Agent& agent) {
     try {
         store::Query MDBQuery1 = store::sql_select_next_unsent(agent.db);
         const QChar bar = QLatin1Char('|');
-        const QString p = QString::number(app::UnixNow(agent)) + bar + MDBQuery1.fieldAsText(1) + bar +
-                          MDBQuery1.fieldAsText(2) + bar + MDBQuery1.fieldAsText(0) + bar +
-                          MDBQuery1.fieldAsText(4) + bar + MDBQuery1.fieldAsText(3);
-        fields = SetRequestFields(MDBQuery1.fieldAsText(5), QStringLiteral("newactivity"), p);
-        rest_act_porc = MDBQuery1.fieldAsText(6);
+        const QString p = QString::number(app::UnixNow(agent)) + bar + MDBQuery1.fieldAsText("unix_start") +
+                          bar + MDBQuery1.fieldAsText("unix_stop") + bar + MDBQuery1.fieldAsText("typ") +
+                          bar + MDBQuery1.fieldAsText("app_name") + bar + MDBQuery1.fieldAsText("nazov");
+        fields = SetRequestFields(MDBQuery1.fieldAsText("rest_c"), QStringLiteral("newactivity"), p);
+        rest_act_porc = MDBQuery1.fieldAsText("porc");
     } catch (...) {
         app::NoteError(agent, app::lcStore());
         loadActProblemos = true;

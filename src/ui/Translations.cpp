@@ -3,6 +3,8 @@
 #include "app/ErrorNote.h"
 #include "store/Statements.h"
 
+#include <QSet>
+
 namespace orvex::ui {
 namespace {
 
@@ -13,26 +15,26 @@ const QString kNotRecordingMemo =
     QStringLiteral("Nothing is recorded while the program in the foreground cannot be read on this desktop. "
                    "The note at the top says what to do; recording starts as soon as it can.");
 
-// The texts of the user's view of the day, at their dictionary positions, for data files made before the
-// dictionary had them.
+// The texts of the user's view of the day by their dictionary keys, with the agent's own English for data
+// files made before the dictionary had them.
 struct AddedText {
-    int position;
+    const char* key;
     app::Text text;
     const char* english;
 };
 constexpr AddedText kYourDayTexts[] = {
-    {46, app::Text::your_day, "Your day"},
-    {47, app::Text::day_start, "Start"},
-    {48, app::Text::day_stop, "Stop"},
-    {49, app::Text::day_length, "Length"},
-    {50, app::Text::day_program, "Program"},
-    {51, app::Text::day_title, "Title"},
-    {52, app::Text::day_server, "Server"},
-    {53, app::Text::day_sent, "sent"},
-    {54, app::Text::day_waiting, "waiting"},
-    {55, app::Text::day_share, "Share"},
-    {56, app::Text::day_total, "Total"},
-    {57, app::Text::day_nothing, "Nothing was recorded on this day."},
+    {"your_day", app::Text::your_day, "Your day"},
+    {"day_start", app::Text::day_start, "Start"},
+    {"day_stop", app::Text::day_stop, "Stop"},
+    {"day_length", app::Text::day_length, "Length"},
+    {"day_program", app::Text::day_program, "Program"},
+    {"day_title", app::Text::day_title, "Title"},
+    {"day_server", app::Text::day_server, "Server"},
+    {"day_sent", app::Text::day_sent, "sent"},
+    {"day_waiting", app::Text::day_waiting, "waiting"},
+    {"day_share", app::Text::day_share, "Share"},
+    {"day_total", app::Text::day_total, "Total"},
+    {"day_nothing", app::Text::day_nothing, "Nothing was recorded on this day."},
 };
 
 QString comboBox1Text(const app::ScreenModel& screen) {
@@ -46,7 +48,7 @@ void fillLanguageSelector(app::Agent& agent) {
     screen.ComboBox1Items.clear();
     screen.ComboBox1ItemIndex = -1;
     while (!MDBQuery1.eof()) {
-        screen.ComboBox1Items << MDBQuery1.fieldAsText(0);
+        screen.ComboBox1Items << MDBQuery1.fieldAsText("jazyk");
         MDBQuery1.next();
     }
     for (int i = 0; i < screen.ComboBox1Items.size(); ++i) {
@@ -57,64 +59,75 @@ void fillLanguageSelector(app::Agent& agent) {
     }
 }
 
-// Reads the dictionary row in the order the texts are put in place; each text takes its place at once,
-// so a failure part-way leaves the texts read before it.
+// Reads the dictionary row by its keys, in the order the texts are put in place; each text takes its place
+// at once, so a failure part-way (a key the file lacks) leaves the texts read before it.
 void applyDictionaryRow(app::Agent& agent, const store::Query& row) {
     app::MonitorState& s = agent.state;
     app::ScreenModel& screen = agent.screen;
-    auto put = [&row](int position, QString& target) { target = row.fieldAsText(position); };
+    auto put = [&row](const char* key, QString& target) { target = row.fieldAsText(key); };
+    auto putText = [&](const char* key, app::Text text) { put(key, s.texts[text]); };
 
-    put(1, screen.LabelLang);
-    put(2, screen.LabelCompany);
-    put(3, screen.LabelLogin);
-    put(4, screen.LabelOrvexKey);
-    put(5, screen.LoginButton1);
-    put(6, screen.LabelMonitoringNadpis);
-    put(7, screen.ButtonOdhlasit);
-    put(8, screen.ButtonSkryt);
-    put(9, s.texts[app::Text::preklad_g1_green]);
-    put(10, s.texts[app::Text::preklad_g1_orange]);
-    put(11, s.texts[app::Text::preklad_g1_silver]);
-    put(38, s.texts[app::Text::preklad_g1_blue]);
-    put(12, s.texts[app::Text::preklad_g2_ok1]);
-    put(13, s.texts[app::Text::preklad_g2_ok2]);
-    put(14, s.texts[app::Text::preklad_g2_ok3]);
-    put(15, s.texts[app::Text::preklad_g2_ok4]);
-    put(39, s.texts[app::Text::preklad_g2_blue]);
-    QString* const nok[] = {&s.texts[app::Text::preklad_g2_nok1],  &s.texts[app::Text::preklad_g2_nok2],
-                            &s.texts[app::Text::preklad_g2_nok3],  &s.texts[app::Text::preklad_g2_nok4],
-                            &s.texts[app::Text::preklad_g2_nok5],  &s.texts[app::Text::preklad_g2_nok6],
-                            &s.texts[app::Text::preklad_g2_nok7],  &s.texts[app::Text::preklad_g2_nok8],
-                            &s.texts[app::Text::preklad_g2_nok9],  &s.texts[app::Text::preklad_g2_nok10],
-                            &s.texts[app::Text::preklad_g2_nok11], &s.texts[app::Text::preklad_g2_nok12]};
-    for (int i = 0; i < 12; ++i)
-        put(16 + i, *nok[i]);
-    put(28, s.texts[app::Text::preklad_memoL1_green]);
-    put(29, s.texts[app::Text::preklad_memoL1_orange]);
-    put(30, s.texts[app::Text::preklad_memoL1_silver]);
-    put(31, s.texts[app::Text::preklad_memoL2_ok]);
-    put(32, s.texts[app::Text::preklad_memoL2_problem]);
-    put(33, s.tray.memo1_line3);
-    put(34, s.texts[app::Text::preklad_lastact_error]);
-    put(37, s.texts[app::Text::preklad_please_update]);
-    put(35, screen.TrayShow1.Caption);
-    put(36, screen.TrayExit1.Caption);
-    put(41, screen.Pause1.Caption);
-    put(40, screen.Pause2.Caption);
-    put(43, screen.Resume1.Caption);
+    put("LabelLang", screen.LabelLang);
+    put("LabelCompany", screen.LabelCompany);
+    put("LabelLogin", screen.LabelLogin);
+    put("LabelOrvexKey", screen.LabelOrvexKey);
+    put("LoginButton1", screen.LoginButton1);
+    put("LabelMonitoringNadpis", screen.LabelMonitoringNadpis);
+    put("ButtonOdhlasit", screen.ButtonOdhlasit);
+    put("ButtonSkryt", screen.ButtonSkryt);
+    putText("preklad_g1_green", app::Text::preklad_g1_green);
+    putText("preklad_g1_orange", app::Text::preklad_g1_orange);
+    putText("preklad_g1_silver", app::Text::preklad_g1_silver);
+    putText("preklad_g1_blue", app::Text::preklad_g1_blue);
+    putText("preklad_g2_ok1", app::Text::preklad_g2_ok1);
+    putText("preklad_g2_ok2", app::Text::preklad_g2_ok2);
+    putText("preklad_g2_ok3", app::Text::preklad_g2_ok3);
+    putText("preklad_g2_ok4", app::Text::preklad_g2_ok4);
+    putText("preklad_g2_blue", app::Text::preklad_g2_blue);
+    putText("preklad_g2_nok1", app::Text::preklad_g2_nok1);
+    putText("preklad_g2_nok2", app::Text::preklad_g2_nok2);
+    putText("preklad_g2_nok3", app::Text::preklad_g2_nok3);
+    putText("preklad_g2_nok4", app::Text::preklad_g2_nok4);
+    putText("preklad_g2_nok5", app::Text::preklad_g2_nok5);
+    putText("preklad_g2_nok6", app::Text::preklad_g2_nok6);
+    putText("preklad_g2_nok7", app::Text::preklad_g2_nok7);
+    putText("preklad_g2_nok8", app::Text::preklad_g2_nok8);
+    putText("preklad_g2_nok9", app::Text::preklad_g2_nok9);
+    putText("preklad_g2_nok10", app::Text::preklad_g2_nok10);
+    putText("preklad_g2_nok11", app::Text::preklad_g2_nok11);
+    putText("preklad_g2_nok12", app::Text::preklad_g2_nok12);
+    putText("preklad_memoL1_green", app::Text::preklad_memoL1_green);
+    putText("preklad_memoL1_orange", app::Text::preklad_memoL1_orange);
+    putText("preklad_memoL1_silver", app::Text::preklad_memoL1_silver);
+    putText("preklad_memoL2_ok", app::Text::preklad_memoL2_ok);
+    putText("preklad_memoL2_problem", app::Text::preklad_memoL2_problem);
+    put("memo1_line3", s.tray.memo1_line3);
+    putText("preklad_lastact_error", app::Text::preklad_lastact_error);
+    putText("preklad_please_update", app::Text::preklad_please_update);
+    put("TrayShow1", screen.TrayShow1.Caption);
+    put("TrayExit1", screen.TrayExit1.Caption);
+    put("Pause1", screen.Pause1.Caption);
+    put("Pause2", screen.Pause2.Caption);
+    put("Resume1", screen.Resume1.Caption);
+    const QString minutes = row.fieldAsText("pause_minutes");
     for (std::size_t i = 0; i < app::kTimedPauseMinutes.size(); ++i)
         screen.TimedPauseItems[i].Caption =
-            QString::number(app::kTimedPauseMinutes[i]) + QLatin1Char(' ') + row.fieldAsText(42);
-    // Columns added to the dictionary since the first data files were made; such a file has none.
-    auto putAdded = [&row](int position, QString& target, const QString& fallback) {
-        target = position < row.fieldCount() ? row.fieldAsText(position) : QString();
+            QString::number(app::kTimedPauseMinutes[i]) + QLatin1Char(' ') + minutes;
+
+    // Keys added to the dictionary since the first data files were made; such a file has none.
+    QSet<QString> keys;
+    for (int position = 0; position < row.fieldCount(); ++position)
+        keys.insert(row.columnName(position));
+    auto putAdded = [&](const char* key, app::Text text, const QString& english) {
+        QString& target = s.texts[text];
+        target = keys.contains(QLatin1String(key)) ? row.fieldAsText(key) : QString();
         if (target.isEmpty())
-            target = fallback;
+            target = english;
     };
-    putAdded(44, s.texts[app::Text::preklad_g1_red], kNotRecording);
-    putAdded(45, s.texts[app::Text::preklad_memoL1_red], kNotRecordingMemo);
+    putAdded("preklad_g1_red", app::Text::preklad_g1_red, kNotRecording);
+    putAdded("preklad_memoL1_red", app::Text::preklad_memoL1_red, kNotRecordingMemo);
     for (const AddedText& added : kYourDayTexts)
-        putAdded(added.position, s.texts[added.text], QString::fromUtf8(added.english));
+        putAdded(added.key, added.text, QString::fromUtf8(added.english));
     screen.TrayYourDay.Caption = s.texts[app::Text::your_day];
     screen.YourDayLink = s.texts[app::Text::your_day];
 }

@@ -227,9 +227,9 @@ void Button2Click(Agent& agent) {
     const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading login data"), [&] {
         try {
             store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
-            s.credentials.kodf = MDBQuery1.fieldAsText(1);
-            s.credentials.login = MDBQuery1.fieldAsText(2);
-            s.credentials.orvexkey = MDBQuery1.fieldAsText(3);
+            s.credentials.kodf = MDBQuery1.fieldAsText("kodf");
+            s.credentials.login = MDBQuery1.fieldAsText("login");
+            s.credentials.orvexkey = MDBQuery1.fieldAsText("orvexkey");
         } catch (const store::SealingKeyUnavailable& unavailable) {
             keyProblem = std::current_exception();
             keyMayAnswerSoon = unavailable.mayAnswerSoon();

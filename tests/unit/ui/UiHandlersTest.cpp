@@ -100,6 +100,30 @@ TEST(Translations, TextsAddedLaterHaveEnglishStandInsInAnOlderDataFile) {
     EXPECT_EQ(t.state().texts[app::Text::day_waiting], QStringLiteral("waiting"));
 }
 
+// Each text reaches its place by its dictionary key, not by where its column stands: with the keys of two
+// columns swapped, each place shows what is now stored under its own key.
+TEST(Translations, TextsReachTheirPlacesByKey) {
+    TestAgent t;
+    for (const char* swap : {"ALTER TABLE dictionary RENAME COLUMN LabelLogin TO swapped",
+                             "ALTER TABLE dictionary RENAME COLUMN LabelCompany TO LabelLogin",
+                             "ALTER TABLE dictionary RENAME COLUMN swapped TO LabelCompany",
+                             "ALTER TABLE dictionary RENAME COLUMN TrayExit1 TO swapped",
+                             "ALTER TABLE dictionary RENAME COLUMN preklad_g2_nok8 TO TrayExit1",
+                             "ALTER TABLE dictionary RENAME COLUMN swapped TO preklad_g2_nok8",
+                             "ALTER TABLE dictionary RENAME COLUMN day_sent TO swapped",
+                             "ALTER TABLE dictionary RENAME COLUMN day_waiting TO day_sent",
+                             "ALTER TABLE dictionary RENAME COLUMN swapped TO day_waiting"})
+        store::execute(*t.db, swap);
+    loadLanguage(t, QStringLiteral("English"));
+    ASSERT_FALSE(t.state().startup.Problemos);
+    EXPECT_EQ(t.screen().LabelLogin, QStringLiteral("Company"));
+    EXPECT_EQ(t.screen().LabelCompany, QStringLiteral("Login"));
+    EXPECT_EQ(t.state().texts[app::Text::preklad_g2_nok8], QStringLiteral("Exit"));
+    EXPECT_EQ(t.screen().TrayExit1.Caption, QStringLiteral("Activity could not be sent: wrong login data."));
+    EXPECT_EQ(t.state().texts[app::Text::day_sent], QStringLiteral("waiting"));
+    EXPECT_EQ(t.state().texts[app::Text::day_waiting], QStringLiteral("sent"));
+}
+
 TEST(Translations, ALanguageWithoutARowEmptiesTheTextsWithoutAnError) {
     TestAgent t;
     loadLanguage(t, QStringLiteral("Klingon"));
