@@ -11,12 +11,12 @@
 namespace orvex::store {
 
 // The named statements: the only statements the agent issues. Every value is bound as a parameter.
-// Row-returning ones come back open, standing on their first row, for the caller's positional reads.
+// Row-returning ones come back open, standing on their first row, for the caller's reads by column name.
 // All throw DatabaseError.
 
 // Positions 1 to 12: the settings; 13: the server's base URL; 14: an extra CA certificate file.
 Query sql_select_settings(Database& db);
-// Positions 1 to 3: kodf, login, orvexkey (unsealed).
+// Columns kodf, login and orvexkey (the key unsealed).
 Query sql_select_credentials(Database& db);
 // Writes the twelve settings of the monitor state; the server columns stay as they are.
 void sql_update_settings(Database& db, const app::Settings& settings);
@@ -50,7 +50,7 @@ extern const char* const kSelectNextUnsentSql;
 void sql_mark_sent(Database& db, const QString& sent, const QString& porc);
 // Position 0: jazyk, one row per language, ascending.
 Query sql_select_languages(Database& db);
-// Positions 1 to 45: the texts of the language (44 and 45 only in files made since they were added).
+// The texts of the language, a column per key (a file made before a key was added lacks its column).
 Query sql_select_dictionary(Database& db, const QString& language);
 
 // What a diagnostics grid shows: column titles and rows of text. The activities grid masks the key
