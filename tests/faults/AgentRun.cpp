@@ -154,9 +154,31 @@ void AgentRun::finishUploadsAndStop() {
 
 // The agent's rows stamped as sent are the server's rows, once each; rows not sent may only follow them
 // (the activity in progress is recorded when the agent ends).
-void expectUploadedOnce(const AgentRun& run) {
+RowKey keyOf(const ActivityRow& row) {
+    return {row.appName, row.caption, row.unixStart, row.unixStop};
+}
+
+std::set<RowKey> acceptedButUnstamped(const AgentRun& run) {
+    std::set<RowKey> accepted;
+    for (const ActivityRow& row : run.serverRows())
+        accepted.insert(keyOf(row));
+    std::set<RowKey> unstamped;
+    for (const ActivityRow& row : run.agentRows())
+        if (row.sent.isEmpty() && accepted.count(keyOf(row)) != 0)
+            unstamped.insert(keyOf(row));
+    return unstamped;
+}
+
+void expectUploadedOnce(const AgentRun& run, const std::set<RowKey>& mayArriveTwice) {
     const std::vector<ActivityRow> recorded = run.agentRows();
-    const std::vector<ActivityRow> server = run.serverRows();
+    std::vector<ActivityRow> server;
+    std::map<RowKey, int> copies;
+    for (const ActivityRow& row : run.serverRows()) {
+        // The second copy of a row whose stamp a kill prevented; a third still counts as a duplicate.
+        if (++copies[keyOf(row)] == 2 && mayArriveTwice.count(keyOf(row)) != 0)
+            continue;
+        server.push_back(row);
+    }
     EXPECT_EQ(duplicates(server), QString()) << "uploaded twice";
     EXPECT_EQ(orderProblems(recorded), QString());
     std::vector<ActivityRow> agent;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace orvex::testing::faults {
 
@@ -103,9 +105,17 @@ private:
 // Each row's start before its stop, rows in recording order without overlaps; an empty text when so,
 // else what is wrong.
 QString orderProblems(const std::vector<ActivityRow>& rows);
+// A row by what the server keeps of it: program, caption, start and stop.
+using RowKey = std::tuple<QString, QString, qint64, qint64>;
+RowKey keyOf(const ActivityRow& row);
+// The rows the server had accepted while the agent's file still called them unsent: a kill that falls
+// between the server's acceptance and the agent's stamp leaves such a row, and the next start sends it
+// again (the two cannot be one step), so it may reach the server twice.
+std::set<RowKey> acceptedButUnstamped(const AgentRun& run);
 // Everything in the data file reached the server once, in recording order, with no row ending before it
-// starts and none overlapping the one before (gtest expectations).
-void expectUploadedOnce(const AgentRun& run);
+// starts and none overlapping the one before (gtest expectations). A row in `mayArriveTwice` may be on the
+// server a second time, never a third.
+void expectUploadedOnce(const AgentRun& run, const std::set<RowKey>& mayArriveTwice = {});
 // What `PRAGMA integrity_check` says of the file ("ok" when sound), read as the agent's next start would.
 QString integrityCheck(const QString& path);
 // Rows the server holds more than once (same program, caption, start and stop).

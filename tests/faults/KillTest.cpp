@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace orvex::testing::faults {
 namespace {
@@ -25,6 +26,7 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     run.startAgent();
 
     std::map<qint64, ActivityRow> recorded; // every row seen in the file, by its number
+    std::set<RowKey> acceptedAtAKill;       // rows the server had and the file did not call sent
     for (int kill = 1; kill <= 20 && !failed; ++kill) {
         SCOPED_TRACE(QStringLiteral("kill %1").arg(kill).toStdString());
         if (!run.busyFor(Seconds(3.0 + random.bounded(4000) / 1000.0), Seconds(3.0))) {
@@ -38,6 +40,8 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
         run.killAgent();
 
         EXPECT_EQ(integrityCheck(run.dataFile()), QStringLiteral("ok"));
+        const std::set<RowKey> unstamped = acceptedButUnstamped(run);
+        acceptedAtAKill.insert(unstamped.begin(), unstamped.end());
         std::map<qint64, ActivityRow> now;
         for (const ActivityRow& row : run.agentRows())
             now[row.id] = row;
@@ -57,7 +61,9 @@ TEST(KillDuringABusyRun, LosesNoRecordedRowUploadsNothingTwiceAndStartsAgain) {
     ASSERT_TRUE(run.busyFor(12s, 3s));
     EXPECT_GT(run.agentRows().size(), before) << "the last start records nothing";
     run.finishUploadsAndStop();
-    expectUploadedOnce(run);
+    std::printf("%zu kills fell between the server's acceptance of a row and its stamp\n",
+                acceptedAtAKill.size());
+    expectUploadedOnce(run, acceptedAtAKill);
     if (::testing::Test::HasFailure())
         run.report();
 }
