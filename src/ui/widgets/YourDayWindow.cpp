@@ -137,9 +137,13 @@ void YourDayWindow::refresh() {
 
 void YourDayWindow::showEvent(QShowEvent* event) {
     ToplevelWindow::showEvent(event);
-    // Each opening starts on today.
-    view_.showToday();
-    showPicture();
+    // Each opening starts on today; a window restored from the task bar goes on with the day it showed.
+    if (event->spontaneous())
+        refresh();
+    else {
+        view_.showToday();
+        showPicture();
+    }
     live.start();
 }
 
