@@ -1,5 +1,5 @@
-#include "platform/keyring/KeyFile.h"
 #include "platform/keyring/KeyringSecretStore.h"
+#include "platform/keyring/PlainKeyCodec.h"
 #include "tools/datafile/UserSecrets.h"
 
 namespace orvex::tools {
@@ -13,7 +13,7 @@ QString sealingKeyPlace(const platform::SecretStore& store) {
     if (keyring.source() == QLatin1String("keyring"))
         return QStringLiteral("the desktop keyring");
     if (!keyring.source().isEmpty())
-        return platform::keyring::KeyFile::defaultPath();
+        return platform::keyring::kPlainKeyCodec.defaultPath();
     return {};
 }
 

@@ -1,4 +1,4 @@
-#include "platform/win32/ProtectedKeyFile.h"
+#include "platform/win32/ProtectedKeyCodec.h"
 #include "platform/win32/ProtectedKeySecretStore.h"
 #include "tools/datafile/UserSecrets.h"
 
@@ -13,7 +13,7 @@ std::unique_ptr<platform::SecretStore> userSecretStore() {
 QString sealingKeyPlace(const platform::SecretStore& store) {
     if (!static_cast<const platform::win32::ProtectedKeySecretStore&>(store).gaveKey())
         return {};
-    return QDir::toNativeSeparators(platform::win32::ProtectedKeyFile::defaultPath());
+    return QDir::toNativeSeparators(platform::win32::kProtectedKeyCodec.defaultPath());
 }
 
 } // namespace orvex::tools

@@ -1,7 +1,8 @@
 #include "platform/keyring/KeyringSecretStore.h"
 
-#include "platform/keyring/KeyFile.h"
+#include "platform/KeyFile.h"
 #include "platform/keyring/Keychain.h"
+#include "platform/keyring/PlainKeyCodec.h"
 
 namespace orvex::platform::keyring {
 
@@ -23,7 +24,7 @@ KeyringSecretStore::KeyringSecretStore() : KeyringSecretStore(Options{}) {}
 
 KeyringSecretStore::KeyringSecretStore(Options options) : options_(std::move(options)) {
     if (options_.keyFilePath.isEmpty())
-        options_.keyFilePath = KeyFile::defaultPath();
+        options_.keyFilePath = kPlainKeyCodec.defaultPath();
 }
 
 SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
@@ -31,7 +32,7 @@ SecretStore::KeyLookup KeyringSecretStore::findSealingKey() {
     if (!key_.isEmpty())
         return {Lookup::Found, key_, {}};
 
-    const KeyFile file(options_.keyFilePath);
+    const KeyFile file(options_.keyFilePath, kPlainKeyCodec);
     if (file.exists()) {
         key_ = file.read();
         source_ = QStringLiteral("file");
@@ -111,7 +112,7 @@ QByteArray KeyringSecretStore::makeSealingKey() {
         source_ = QStringLiteral("keyring");
         return key_;
     }
-    key_ = KeyFile(options_.keyFilePath).create(key);
+    key_ = KeyFile(options_.keyFilePath, kPlainKeyCodec).create(key);
     source_ = QStringLiteral("file");
     return key_;
 }

@@ -25,7 +25,7 @@ namespace orvex::platform::keyring {
 class KeyringSecretStore final : public SecretStore {
 public:
     struct Options {
-        QString keyFilePath;                                   // empty: KeyFile::defaultPath()
+        QString keyFilePath;                                   // empty: kPlainKeyCodec.defaultPath()
         QString service = QStringLiteral("orvex-desktop-app"); // the keyring entry's service and account
         QString account = QStringLiteral("sealing-key");
         int keyringTimeoutMs = 3000;

@@ -1,16 +1,17 @@
 #include "platform/win32/ProtectedKeySecretStore.h"
 
-#include "platform/win32/ProtectedKeyFile.h"
+#include "platform/KeyFile.h"
+#include "platform/win32/ProtectedKeyCodec.h"
 
 namespace orvex::platform::win32 {
 
 ProtectedKeySecretStore::ProtectedKeySecretStore(QString keyFilePath)
-    : keyFilePath_(keyFilePath.isEmpty() ? ProtectedKeyFile::defaultPath() : std::move(keyFilePath)) {}
+    : keyFilePath_(keyFilePath.isEmpty() ? kProtectedKeyCodec.defaultPath() : std::move(keyFilePath)) {}
 
 SecretStore::KeyLookup ProtectedKeySecretStore::findSealingKey() {
     if (!key_.isEmpty())
         return {Lookup::Found, key_, {}};
-    const ProtectedKeyFile file(keyFilePath_);
+    const KeyFile file(keyFilePath_, kProtectedKeyCodec);
     if (!file.exists())
         return {Lookup::Missing, {}, {}};
     key_ = file.read();
@@ -19,7 +20,7 @@ SecretStore::KeyLookup ProtectedKeySecretStore::findSealingKey() {
 
 QByteArray ProtectedKeySecretStore::makeSealingKey() {
     if (key_.isEmpty())
-        key_ = ProtectedKeyFile(keyFilePath_).create(newSealingKey());
+        key_ = KeyFile(keyFilePath_, kProtectedKeyCodec).create(newSealingKey());
     return key_;
 }
 

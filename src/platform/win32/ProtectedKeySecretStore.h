@@ -6,11 +6,11 @@
 
 namespace orvex::platform::win32 {
 
-// The sealing key on Windows: in the user's protected key file (ProtectedKeyFile). The file is there
-// (Found) or it is not (Missing); one the user cannot open counts as damaged.
+// The sealing key on Windows: in the user's key file, sealed with DPAPI (kProtectedKeyCodec). The file is
+// there (Found) or it is not (Missing); one the user cannot open counts as damaged.
 class ProtectedKeySecretStore final : public SecretStore {
 public:
-    // `keyFilePath` empty: ProtectedKeyFile::defaultPath().
+    // `keyFilePath` empty: kProtectedKeyCodec.defaultPath().
     explicit ProtectedKeySecretStore(QString keyFilePath = {});
 
     KeyLookup findSealingKey() override;

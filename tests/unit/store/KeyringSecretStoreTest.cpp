@@ -1,6 +1,7 @@
 #include "platform/keyring/KeyringSecretStore.h"
 
-#include "platform/keyring/KeyFile.h"
+#include "platform/KeyFile.h"
+#include "platform/keyring/PlainKeyCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,7 +36,7 @@ protected:
 };
 
 TEST_F(KeyringSecretStoreTest, WithoutASessionBusTheKeyLivesInAnOwnerOnlyFile) {
-    EXPECT_EQ(KeyFile::defaultPath(), keyFile());
+    EXPECT_EQ(kPlainKeyCodec.defaultPath(), keyFile());
     KeyringSecretStore first;
     const QByteArray key = first.sealingKey();
     EXPECT_EQ(key.size(), 32);
@@ -64,7 +65,7 @@ TEST_F(KeyringSecretStoreTest, WithoutASessionBusTheKeyringIsUnreachableAndANewK
 
         const QByteArray key = store.sealingKey();
         EXPECT_EQ(store.source(), QStringLiteral("file"));
-        EXPECT_EQ(KeyFile(keyFile()).read(), key);
+        EXPECT_EQ(platform::KeyFile(keyFile(), kPlainKeyCodec).read(), key);
         KeyringSecretStore nextRun;
         const SecretStore::KeyLookup found = nextRun.findSealingKey();
         EXPECT_EQ(found.outcome, SecretStore::Lookup::Found);

@@ -1,4 +1,5 @@
-#include "platform/win32/ProtectedKeyFile.h"
+#include "platform/KeyFile.h"
+#include "platform/win32/ProtectedKeyCodec.h"
 #include "platform/win32/ProtectedKeySecretStore.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ TEST_F(ProtectedKeyTest, TheKeyIsMadeOnceSealedAndFoundByTheNextRun) {
 }
 
 TEST_F(ProtectedKeyTest, AKeyFileAnotherProcessMadeFirstWins) {
-    const ProtectedKeyFile file(keyFile());
+    const platform::KeyFile file(keyFile(), kProtectedKeyCodec);
     const QByteArray theirs(32, 'a');
     EXPECT_EQ(file.create(theirs), theirs);
     EXPECT_EQ(file.create(QByteArray(32, 'b')), theirs);

@@ -1,4 +1,4 @@
-#include "platform/keyring/KeyFile.h"
+#include "platform/KeyFile.h"
 
 #include "platform/FileSync.h"
 #include "platform/SecretStore.h"
@@ -6,13 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
-namespace orvex::platform::keyring {
-
+namespace orvex::platform {
 namespace {
 
-constexpr qsizetype kKeyBytes = 32;
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 SecretStoreError failure(const QString& what) {
@@ -21,12 +18,7 @@ SecretStoreError failure(const QString& what) {
 
 } // namespace
 
-KeyFile::KeyFile(QString path) : path_(std::move(path)) {}
-
-QString KeyFile::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/orvex-desktop-app/sealing.key");
-}
+KeyFile::KeyFile(QString path, const KeyFileCodec& codec) : path_(std::move(path)), codec_(codec) {}
 
 bool KeyFile::exists() const {
     return QFileInfo::exists(path_);
@@ -37,11 +29,15 @@ QByteArray KeyFile::read() const {
     if (!file.open(QIODevice::ReadOnly))
         throw failure(
             QStringLiteral("Cannot read the sealing key file %1: %2").arg(path_, file.errorString()));
-    const QByteArray key = file.read(kKeyBytes + 1);
-    if (key.size() != kKeyBytes)
+    const QByteArray stored = file.read(codec_.mostStoredBytes + 1);
+    if (stored.isEmpty() || stored.size() > codec_.mostStoredBytes)
+        throw failure(QStringLiteral("The sealing key file %1 is damaged").arg(path_));
+    const QByteArray key = codec_.open(stored, path_);
+    if (key.size() != kSealingKeyBytes)
         throw failure(QStringLiteral("The sealing key file %1 is damaged").arg(path_));
     // A key file someone opened up to others is closed again.
-    if ((file.permissions() & ~(kOwnerOnly | QFile::ReadUser | QFile::WriteUser)) != 0)
+    if (codec_.guardedByMode &&
+        (file.permissions() & ~(kOwnerOnly | QFile::ReadUser | QFile::WriteUser)) != 0)
         file.setPermissions(kOwnerOnly);
     return key;
 }
@@ -52,13 +48,14 @@ QByteArray KeyFile::create(const QByteArray& key) const {
     if (!folder.exists()) {
         if (!folder.mkpath(QStringLiteral(".")))
             throw failure(QStringLiteral("Cannot make the folder %1").arg(folder.path()));
-        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (codec_.guardedByMode)
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    const Placement placed = writeNewFile(path_, key);
+    const Placement placed = writeNewFile(path_, codec_.seal(key));
     if (placed.outcome == Placement::Failed)
         throw failure(QStringLiteral("Cannot write the sealing key file %1: %2").arg(path_, placed.failure));
     return placed.outcome == Placement::Placed ? key : read();
 }
 
-} // namespace orvex::platform::keyring
+} // namespace orvex::platform
