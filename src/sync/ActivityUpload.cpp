@@ -57,13 +57,13 @@ void ButtonSendActClick(app::Agent& agent) {
 
     RequestFields fields;
     try {
-        store::Query MDBQuery1 = store::sql_select_next_unsent(agent.db);
+        store::Query nextRow = store::sql_select_next_unsent(agent.db);
         const QChar bar = QLatin1Char('|');
-        const QString p = QString::number(app::UnixNow(agent)) + bar + MDBQuery1.fieldAsText("unix_start") +
-                          bar + MDBQuery1.fieldAsText("unix_stop") + bar + MDBQuery1.fieldAsText("typ") +
-                          bar + MDBQuery1.fieldAsText("app_name") + bar + MDBQuery1.fieldAsText("nazov");
-        fields = SetRequestFields(MDBQuery1.fieldAsText("rest_c"), QStringLiteral("newactivity"), p);
-        rest_act_porc = MDBQuery1.fieldAsText("porc");
+        const QString p = QString::number(app::UnixNow(agent)) + bar + nextRow.fieldAsText("unix_start") +
+                          bar + nextRow.fieldAsText("unix_stop") + bar + nextRow.fieldAsText("typ") + bar +
+                          nextRow.fieldAsText("app_name") + bar + nextRow.fieldAsText("nazov");
+        fields = SetRequestFields(nextRow.fieldAsText("rest_c"), QStringLiteral("newactivity"), p);
+        rest_act_porc = nextRow.fieldAsText("porc");
     } catch (...) {
         app::NoteError(agent, app::lcStore());
         loadActProblemos = true;

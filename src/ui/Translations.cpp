@@ -44,12 +44,12 @@ QString comboBox1Text(const app::ScreenModel& screen) {
 
 void fillLanguageSelector(app::Agent& agent) {
     app::ScreenModel& screen = agent.screen;
-    store::Query MDBQuery1 = store::sql_select_languages(agent.db);
+    store::Query languages = store::sql_select_languages(agent.db);
     screen.ComboBox1Items.clear();
     screen.ComboBox1ItemIndex = -1;
-    while (!MDBQuery1.eof()) {
-        screen.ComboBox1Items << MDBQuery1.fieldAsText("jazyk");
-        MDBQuery1.next();
+    while (!languages.eof()) {
+        screen.ComboBox1Items << languages.fieldAsText("jazyk");
+        languages.next();
     }
     for (int i = 0; i < screen.ComboBox1Items.size(); ++i) {
         if (screen.ComboBox1Items.at(i).compare(agent.state.settings.user_jazyk, Qt::CaseInsensitive) == 0) {
@@ -145,8 +145,8 @@ void Button4Click(app::Agent& agent) {
         } else if (s.startup.changedFrom == app::words::FrameLogin) {
             language = comboBox1Text(agent.screen);
         }
-        store::Query MDBQuery1 = store::sql_select_dictionary(agent.db, language);
-        applyDictionaryRow(agent, MDBQuery1);
+        store::Query dictionaryRow = store::sql_select_dictionary(agent.db, language);
+        applyDictionaryRow(agent, dictionaryRow);
     } catch (...) {
         app::NoteError(agent, app::lcUi());
         s.startup.Problemos = true;

@@ -192,21 +192,21 @@ void Button1Click(Agent& agent) {
     MonitorState& s = agent.state;
     showSplashStatus(agent, QStringLiteral("Loading libraries ..."));
     const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading libraries"), [&agent, &s] {
-        store::Query MDBQuery1 = store::sql_select_settings(agent.db);
-        s.settings.focus_interval = MDBQuery1.fieldAsInteger("focus_interval");
-        s.settings.change_act_after = MDBQuery1.fieldAsInteger("change_act_after");
-        s.settings.min_act_length = MDBQuery1.fieldAsInteger("min_act_length");
-        s.settings.inactivity_after = MDBQuery1.fieldAsInteger("inactivity_after");
-        s.settings.dwnl_set_interval = MDBQuery1.fieldAsInteger("dwnl_set_interval");
-        s.settings.send_act_interval = MDBQuery1.fieldAsInteger("send_act_interval");
-        s.settings.wait_after_error = MDBQuery1.fieldAsInteger("wait_after_error");
-        s.settings.rest_timeout = MDBQuery1.fieldAsInteger("rest_timeout");
-        s.settings.user_jazyk = MDBQuery1.fieldAsText("user_jazyk");
-        s.settings.prac_cas_od = MDBQuery1.fieldAsInteger("prac_cas_od");
-        s.settings.prac_cas_do = MDBQuery1.fieldAsInteger("prac_cas_do");
-        s.settings.cut_after_praccas = MDBQuery1.fieldAsInteger("cut_after_praccas");
-        s.settings.server_url = MDBQuery1.fieldAsText("server_url");
-        s.settings.ca_file = MDBQuery1.fieldAsText("ca_file");
+        store::Query settingsRow = store::sql_select_settings(agent.db);
+        s.settings.focus_interval = settingsRow.fieldAsInteger("focus_interval");
+        s.settings.change_act_after = settingsRow.fieldAsInteger("change_act_after");
+        s.settings.min_act_length = settingsRow.fieldAsInteger("min_act_length");
+        s.settings.inactivity_after = settingsRow.fieldAsInteger("inactivity_after");
+        s.settings.dwnl_set_interval = settingsRow.fieldAsInteger("dwnl_set_interval");
+        s.settings.send_act_interval = settingsRow.fieldAsInteger("send_act_interval");
+        s.settings.wait_after_error = settingsRow.fieldAsInteger("wait_after_error");
+        s.settings.rest_timeout = settingsRow.fieldAsInteger("rest_timeout");
+        s.settings.user_jazyk = settingsRow.fieldAsText("user_jazyk");
+        s.settings.prac_cas_od = settingsRow.fieldAsInteger("prac_cas_od");
+        s.settings.prac_cas_do = settingsRow.fieldAsInteger("prac_cas_do");
+        s.settings.cut_after_praccas = settingsRow.fieldAsInteger("cut_after_praccas");
+        s.settings.server_url = settingsRow.fieldAsText("server_url");
+        s.settings.ca_file = settingsRow.fieldAsText("ca_file");
     });
     if (!loaded)
         return;
@@ -226,10 +226,10 @@ void Button2Click(Agent& agent) {
     bool keyMayAnswerSoon = false;
     const bool loaded = runSplashStep(agent, QStringLiteral("Problem with loading login data"), [&] {
         try {
-            store::Query MDBQuery1 = store::sql_select_credentials(agent.db);
-            s.credentials.kodf = MDBQuery1.fieldAsText("kodf");
-            s.credentials.login = MDBQuery1.fieldAsText("login");
-            s.credentials.orvexkey = MDBQuery1.fieldAsText("orvexkey");
+            store::Query credentialsRow = store::sql_select_credentials(agent.db);
+            s.credentials.kodf = credentialsRow.fieldAsText("kodf");
+            s.credentials.login = credentialsRow.fieldAsText("login");
+            s.credentials.orvexkey = credentialsRow.fieldAsText("orvexkey");
         } catch (const store::SealingKeyUnavailable& unavailable) {
             keyProblem = std::current_exception();
             keyMayAnswerSoon = unavailable.mayAnswerSoon();
